@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "app/Unit1.h"
+
+#include "app/BuildSettings.h"
+#include "platform/colors.h"
+
+TForm1* Form1 = nullptr;
+const char* const HomePageAddress = PELMAR_HOME_PAGE_ADDRESS;
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1/pelmar-clock.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    Form1 = this;
+
+    // Every stored value is in place before any handler is bound, so building notifies nothing.
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(305, 137);
+    setWindowIcon(ProgramIcon());
+    platform::paintMenuBackground(Edit3);
+    Button2->setText(QString::fromUtf8(HomePageAddress));
+    Label6->setText(QStringLiteral("Автор: ") + QString::fromUtf8(PELMAR_AUTHOR_NAME) +
+                    QStringLiteral(" (Pelmar)"));
+    Timer1 = new TTimer(this);
+
+    connect(say1, &QPushButton::clicked, this, [this] { say1Click(say1); });
+    connect(SpinEdit1, &TSpinEdit::OnChange, this, &TForm1::SpinEdit1Change);
+    connect(SpinEdit1, &TSpinEdit::OnClick, this, &TForm1::SpinEdit1Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(CheckBox1); });
+    connect(SpinEdit2, &TSpinEdit::OnChange, this, &TForm1::SpinEdit2Click);
+    connect(SpinEdit2, &TSpinEdit::OnClick, this, &TForm1::SpinEdit2Click);
+    connect(SpinEdit3, &TSpinEdit::OnChange, this, &TForm1::SpinEdit2Click);
+    connect(SpinEdit3, &TSpinEdit::OnClick, this, &TForm1::SpinEdit2Click);
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+    connect(Timer1, &TTimer::OnTimer, this, &TForm1::Timer1Timer);
+
+    FormCreate(this);
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "platform/clock.h"
+
+#include <ctime>
+
+namespace platform {
+namespace {
+
+class SystemClock final : public Clock {
+public:
+    LocalTime now() override {
+        const std::tm local = localNow();
+        return {local.tm_hour, local.tm_min, local.tm_sec};
+    }
+
+    QString timeText() override {
+        const std::tm local = localNow();
+        char text[64];
+        // QCoreApplication has run setlocale(LC_ALL, ""), so %X follows the user's LC_TIME.
+        const std::size_t length = std::strftime(text, sizeof text, "%X", &local);
+        return QString::fromLocal8Bit(text, static_cast<qsizetype>(length));
+    }
+
+private:
+    static std::tm localNow() {
+        const std::time_t seconds = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        return local;
+    }
+};
+
+SystemClock systemClock;
+Clock* current = &systemClock;
+
+} // namespace
+
+Clock& clock() { return *current; }
+
+void setClock(Clock* replacement) { current = replacement ? replacement : &systemClock; }
+
+} // namespace platform

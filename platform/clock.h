@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The one place the program reads the local time; tests install their own clock here.
+
+#include <QString>
+
+namespace platform {
+
+struct LocalTime {
+    int hour = 0;   ///< 0..23
+    int minute = 0; ///< 0..59
+    int second = 0; ///< 0..59 (60 on a leap second)
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    /// Local time in the system's time zone.
+    virtual LocalTime now() = 0;
+    /// The current time with seconds in the user's long time format (LC_TIME's %X).
+    virtual QString timeText() = 0;
+};
+
+/// The clock in force: the system clock unless a test installed another.
+Clock& clock();
+/// Installs `replacement` (not owned); nullptr puts the system clock back.
+void setClock(Clock* replacement);
+
+} // namespace platform

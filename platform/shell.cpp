@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "platform/shell.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace platform {
+
+void openAddress(const QString& address) {
+    // StrictMode refuses a malformed address instead of guessing at it.
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid())
+        QDesktopServices::openUrl(url);
+}
+
+} // namespace platform

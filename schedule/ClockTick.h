@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The once-a-second tick: shows the time and, once a minute, decides whether to speak.
+
+#include <cstdint>
+
+/// The minute whose triggers were last evaluated; 255 (no minute) until the first tick.
+extern std::int32_t LastMinute;
+
+/// The caption's fixed part; the time text follows it directly.
+extern const char* const CaptionPrefix;
+
+/// One tick: caption, Say hint and tray tooltip first, then the minute gate and the triggers.
+void ClockTick();

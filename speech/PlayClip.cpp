@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#include "speech/PlayClip.h"
+
+#include "app/Unit1.h"
+#include "platform/sound.h"
+
+std::string ClipPath(const std::string& name) { return "WAV/" + name + ".wav"; }
+
+void PlayClip(const std::string& name) {
+    Form1->say1->setEnabled(false);
+    platform::soundOutput().playFile(ClipPath(name));
+    Form1->say1->setEnabled(true);
+}

@@ -32,11 +32,11 @@ void TestTimePhrase::phrase_data() {
     QTest::addColumn<int>("hour");
     QTest::addColumn<int>("minute");
     QTest::addColumn<QString>("clips");
-    QTest::newRow("0:00")  << 0  << 0  << "0 chas2 0 min1";
-    QTest::newRow("0:05")  << 0  << 5  << "0 chas2 5 min1";
-    QTest::newRow("1:01")  << 1  << 1  << "1 chas1 01 min3";
-    QTest::newRow("2:02")  << 2  << 2  << "2 chas3 02 min2";
-    QTest::newRow("4:44")  << 4  << 44 << "4 chas3 40 4 min2";
+    QTest::newRow("0:00") << 0 << 0 << "0 chas2 0 min1";
+    QTest::newRow("0:05") << 0 << 5 << "0 chas2 5 min1";
+    QTest::newRow("1:01") << 1 << 1 << "1 chas1 01 min3";
+    QTest::newRow("2:02") << 2 << 2 << "2 chas3 02 min2";
+    QTest::newRow("4:44") << 4 << 44 << "4 chas3 40 4 min2";
     QTest::newRow("11:11") << 11 << 11 << "11 chas2 11 min1";
     QTest::newRow("12:12") << 12 << 12 << "12 chas2 12 min1";
     QTest::newRow("13:13") << 13 << 13 << "13 chas2 13 min1";
@@ -46,8 +46,8 @@ void TestTimePhrase::phrase_data() {
     QTest::newRow("22:52") << 22 << 52 << "20 2 chas3 50 02 min2";
     QTest::newRow("23:59") << 23 << 59 << "20 3 chas3 50 9 min1";
     QTest::newRow("10:59") << 10 << 59 << "10 chas2 50 9 min1";
-    QTest::newRow("3:20")  << 3  << 20 << "3 chas3 20 min1";
-    QTest::newRow("5:31")  << 5  << 31 << "5 chas2 30 01 min3";
+    QTest::newRow("3:20") << 3 << 20 << "3 chas3 20 min1";
+    QTest::newRow("5:31") << 5 << 31 << "5 chas2 30 01 min3";
 }
 
 void TestTimePhrase::phrase() {
@@ -78,9 +78,10 @@ void TestTimePhrase::hoursTable() {
 
 // The rule on the last two digits, checked independently of the table for every minute of the day.
 void TestTimePhrase::agreementOverTheWholeDay() {
-    const QSet<QString> inventory = {"0",  "1",  "2",  "3",  "4",  "5",  "6",     "7",     "8",     "9",    "10",
-                                     "11", "12", "13", "14", "15", "16", "17",    "18",    "19",    "20",   "30",
-                                     "40", "50", "01", "02", "chas1", "chas2", "chas3", "min1", "min2", "min3"};
+    const QSet<QString> inventory = {"0",  "1",  "2",     "3",     "4",     "5",    "6",    "7",
+                                     "8",  "9",  "10",    "11",    "12",    "13",   "14",   "15",
+                                     "16", "17", "18",    "19",    "20",    "30",   "40",   "50",
+                                     "01", "02", "chas1", "chas2", "chas3", "min1", "min2", "min3"};
     for (int hour = 0; hour < 24; ++hour) {
         for (int minute = 0; minute < 60; ++minute) {
             const Clips clips = speech::timePhrase(hour, minute);

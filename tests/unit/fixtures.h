@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Stand-ins for the platform in widget tests: a settable clock and a sound sink that records.
+
+#include "app/Unit1.h"
+#include "platform/clock.h"
+#include "platform/sound.h"
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// A clock the test sets; every read is counted, and may move time on by itself.
+class MockClock final : public platform::Clock {
+public:
+    MockClock() { platform::setClock(this); }
+    ~MockClock() override { platform::setClock(nullptr); }
+
+    void set(int hour, int minute, int second = 0) { seconds_ = (hour * 60 + minute) * 60 + second; }
+    void advance(int seconds) { seconds_ = ((seconds_ + seconds) % kDay + kDay) % kDay; }
+
+    platform::LocalTime now() override {
+        ++reads;
+        const platform::LocalTime t{seconds_ / 3600, seconds_ / 60 % 60, seconds_ % 60};
+        if (afterRead)
+            afterRead();
+        return t;
+    }
+    QString timeText() override {
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds_ / 3600)
+            .arg(seconds_ / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds_ % 60, 2, 10, QLatin1Char('0'));
+    }
+
+    int reads = 0;
+    std::function<void()> afterRead;
+
+private:
+    static constexpr int kDay = 24 * 3600;
+    int seconds_ = 0;
+};
+
+/// Records each file played and whether the Say button was enabled while it played.
+class RecordingSound final : public platform::SoundOutput {
+public:
+    RecordingSound() { platform::setSoundOutput(this); }
+    ~RecordingSound() override { platform::setSoundOutput(nullptr); }
+
+    struct Play {
+        std::string path;
+        bool say1Enabled;
+    };
+
+    void playFile(const std::string& path) override {
+        plays.push_back({path, Form1 && Form1->say1->isEnabled()});
+        if (whilePlaying)
+            whilePlaying(path);
+    }
+
+    /// Clip names heard, in order, from paths of the form WAV/<name>.wav.
+    QStringList clips() const {
+        QStringList names;
+        for (const auto& play : plays) {
+            QString name = QString::fromStdString(play.path);
+            if (name.startsWith(QLatin1String("WAV/")) && name.endsWith(QLatin1String(".wav")))
+                name = name.mid(4, name.size() - 8);
+            names << name;
+        }
+        return names;
+    }
+
+    std::vector<Play> plays;
+    std::function<void(const std::string&)> whilePlaying;
+};

@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: MIT
+// The schedule controls, ShowNextTime and the clock tick on the real window, with a settable clock.
+#include "fixtures.h"
+#include "platform/colors.h"
+#include "schedule/ClockTick.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class TestSchedule : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startState();
+    void nextTimeWhenTicked_data();
+    void nextTimeWhenTicked();
+    void untickTurnsEdit3OffAndRetickCountsFromNow();
+    void changingIntervalTicksBoxAndRestartsCount_data();
+    void changingIntervalTicksBoxAndRestartsCount();
+    void emptiedIntervalReadsAsOne();
+    void clickInIntervalTextOnlyTicks();
+    void reminderControlsTickOnlyTheirBox_data();
+    void reminderControlsTickOnlyTheirBox();
+
+    void tickShowsTimeText();
+    void firstTickSaysNothing();
+    void hourly_data();
+    void hourly();
+    void reminderSetToCurrentMinuteWaitsADay();
+    void allThreeDueAtOnce();
+    void intervalAndHourlyOnTheSameMinuteSpeakOnce();
+    void intervalAcrossMidnight();
+    void missedIntervalMinuteStaysSet();
+    void clockSetBackEvaluatesAgain();
+    void sameMinuteHoursApartIsNotEvaluated();
+    void timeAfterRingIsReadAfterTheRing();
+    void intervalKeepsExactSpacing();
+
+private:
+    void tickAt(int hour, int minute, int second = 0);
+    QString heard() const { return sound_->clips().join(QLatin1Char(' ')); }
+    QLineEdit* textOf(TSpinEdit* spin) const { return spin->findChild<QLineEdit*>(); }
+
+    MockClock* clock_ = nullptr;
+    RecordingSound* sound_ = nullptr;
+    TForm1* form_ = nullptr;
+};
+
+void TestSchedule::init() {
+    clock_ = new MockClock;
+    sound_ = new RecordingSound;
+    form_ = new TForm1;
+    // The tests drive every tick themselves.
+    form_->Timer1->setEnabled(false);
+}
+
+void TestSchedule::cleanup() {
+    delete form_;
+    delete sound_;
+    delete clock_;
+}
+
+void TestSchedule::tickAt(int hour, int minute, int second) {
+    clock_->set(hour, minute, second);
+    form_->Timer1Timer(form_->Timer1);
+}
+
+void TestSchedule::startState() {
+    QVERIFY(!form_->CheckBox1->isChecked());
+    QVERIFY(!form_->CheckBox2->isChecked());
+    QVERIFY(!form_->CheckBox3->isChecked());
+    QCOMPARE(form_->SpinEdit1->Value(), 1);
+    QCOMPARE(form_->SpinEdit2->Value(), 0);
+    QCOMPARE(form_->SpinEdit3->Value(), 0);
+    QCOMPARE(form_->Edit3->text(), QString());
+    QVERIFY(!platform::hasWindowBackground(form_->Edit3));
+    QCOMPARE(LastMinute, 255);
+}
+
+void TestSchedule::nextTimeWhenTicked_data() {
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("10:15 N=60") << 10 << 15 << 0 << 60 << "11:15";
+    QTest::newRow("23:59 N=1") << 23 << 59 << 0 << 1 << "0:00";
+    QTest::newRow("23:30 N=45") << 23 << 30 << 0 << 45 << "0:15";
+    QTest::newRow("23:00 N=60") << 23 << 0 << 0 << 60 << "0:00";
+    QTest::newRow("9:55 N=5") << 9 << 55 << 0 << 5 << "10:00";
+    QTest::newRow("9:04 N=1") << 9 << 4 << 0 << 1 << "9:05";
+    QTest::newRow("10:05:50 N=1 counts whole minutes") << 10 << 5 << 50 << 1 << "10:06";
+}
+
+void TestSchedule::nextTimeWhenTicked() {
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, second);
+    QFETCH(int, n);
+    QFETCH(QString, shown);
+    form_->SpinEdit1->setValue(n);
+    form_->CheckBox1->setChecked(false);
+    clock_->set(hour, minute, second);
+    form_->CheckBox1->setChecked(true);
+    QCOMPARE(form_->Edit3->text(), shown);
+    QVERIFY(platform::hasWindowBackground(form_->Edit3));
+}
+
+void TestSchedule::untickTurnsEdit3OffAndRetickCountsFromNow() {
+    clock_->set(10, 0);
+    form_->CheckBox1->setChecked(true);
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:01"));
+    form_->CheckBox1->setChecked(false);
+    QCOMPARE(form_->Edit3->text(), QString());
+    QVERIFY(!platform::hasWindowBackground(form_->Edit3));
+    clock_->set(10, 7);
+    form_->CheckBox1->setChecked(true);
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:08"));
+    QVERIFY(platform::hasWindowBackground(form_->Edit3));
+}
+
+void TestSchedule::changingIntervalTicksBoxAndRestartsCount_data() {
+    QTest::addColumn<bool>("tickedBefore");
+    QTest::newRow("box unticked") << false;
+    QTest::newRow("box ticked") << true;
+}
+
+void TestSchedule::changingIntervalTicksBoxAndRestartsCount() {
+    QFETCH(bool, tickedBefore);
+    clock_->set(10, 0);
+    form_->CheckBox1->setChecked(tickedBefore);
+    clock_->set(10, 20);
+    form_->SpinEdit1->setValue(15);
+    QVERIFY(form_->CheckBox1->isChecked());
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:35"));
+    QVERIFY(platform::hasWindowBackground(form_->Edit3));
+    QVERIFY(!form_->CheckBox2->isChecked());
+    QVERIFY(!form_->CheckBox3->isChecked());
+}
+
+void TestSchedule::emptiedIntervalReadsAsOne() {
+    form_->SpinEdit1->setValue(30);
+    form_->CheckBox1->setChecked(false);
+    clock_->set(12, 0);
+    textOf(form_->SpinEdit1)->clear();
+    QVERIFY(form_->CheckBox1->isChecked());
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("12:01"));
+    QCOMPARE(textOf(form_->SpinEdit1)->text(), QString());
+}
+
+void TestSchedule::clickInIntervalTextOnlyTicks() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    clock_->set(10, 0);
+    QTest::mouseClick(textOf(form_->SpinEdit1), Qt::LeftButton);
+    QVERIFY(form_->CheckBox1->isChecked());
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:01"));
+    // Already ticked: a later click recomputes nothing, although the clock has moved on.
+    clock_->set(10, 30);
+    QTest::mouseClick(textOf(form_->SpinEdit1), Qt::LeftButton);
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:01"));
+}
+
+void TestSchedule::reminderControlsTickOnlyTheirBox_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("hour changed") << 2 << false;
+    QTest::newRow("minute changed") << 3 << false;
+    QTest::newRow("hour clicked") << 2 << true;
+    QTest::newRow("minute clicked") << 3 << true;
+}
+
+void TestSchedule::reminderControlsTickOnlyTheirBox() {
+    QFETCH(int, which);
+    QFETCH(bool, byClick);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    TSpinEdit* spin = which == 2 ? form_->SpinEdit2 : form_->SpinEdit3;
+    if (byClick)
+        QTest::mouseClick(textOf(spin), Qt::LeftButton);
+    else
+        spin->setValue(7);
+    QVERIFY(form_->CheckBox2->isChecked());
+    QVERIFY(!form_->CheckBox1->isChecked());
+    QVERIFY(!form_->CheckBox3->isChecked());
+    QCOMPARE(form_->Edit3->text(), QString());
+}
+
+void TestSchedule::tickShowsTimeText() {
+    tickAt(9, 5, 7);
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Pelmar-Clock v2.0      Time:9:05:07"));
+    QCOMPARE(form_->say1->toolTip(), QStringLiteral("9:05:07"));
+}
+
+void TestSchedule::firstTickSaysNothing() {
+    tickAt(10, 0, 0);
+    QCOMPARE(LastMinute, 0);
+    QCOMPARE(heard(), QString());
+}
+
+// Ticked during a minute already evaluated, the hourly option first speaks at the next full hour.
+void TestSchedule::hourly_data() {
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("10 -> 11") << 10 << "11 chas2 0 min1";
+    QTest::newRow("23 -> midnight") << 23 << "0 chas2 0 min1";
+}
+
+void TestSchedule::hourly() {
+    QFETCH(int, hour);
+    QFETCH(QString, phrase);
+    tickAt(hour, 0, 0);
+    tickAt(hour, 0, 30);
+    form_->CheckBox3->setChecked(true);
+    for (int minute = 0; minute < 60; ++minute)
+        for (int second = minute == 0 ? 31 : 0; second < 60; second += 10)
+            tickAt(hour, minute, second);
+    QCOMPARE(heard(), QString());
+    tickAt((hour + 1) % 24, 0, 0);
+    QCOMPARE(heard(), phrase);
+    tickAt((hour + 1) % 24, 0, 1);
+    tickAt((hour + 1) % 24, 0, 59);
+    QCOMPARE(heard(), phrase);
+}
+
+void TestSchedule::reminderSetToCurrentMinuteWaitsADay() {
+    tickAt(10, 5, 0);
+    clock_->set(10, 5, 20);
+    form_->SpinEdit2->setValue(10);
+    form_->SpinEdit3->setValue(5);
+    QVERIFY(form_->CheckBox2->isChecked());
+    // A tick every minute round the clock: the reminder rings once, a day later.
+    for (int i = 1; i <= 24 * 60; ++i) {
+        const int t = (10 * 60 + 5 + i) % (24 * 60);
+        tickAt(t / 60, t % 60, 0);
+        if (i < 24 * 60)
+            QCOMPARE(heard(), QString());
+    }
+    QCOMPARE(heard(), QStringLiteral("ring 10 chas2 5 min1"));
+}
+
+void TestSchedule::allThreeDueAtOnce() {
+    clock_->set(9, 59, 10);
+    form_->CheckBox1->setChecked(true); // N = 1: due at 10:00
+    form_->CheckBox3->setChecked(true);
+    form_->SpinEdit2->setValue(10); // reminder at 10:00
+    tickAt(9, 59, 11);
+    tickAt(10, 0, 0);
+    QCOMPARE(heard(), QStringLiteral("ring 10 chas2 0 min1"));
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:01"));
+    QVERIFY(platform::hasWindowBackground(form_->Edit3));
+}
+
+void TestSchedule::intervalAndHourlyOnTheSameMinuteSpeakOnce() {
+    tickAt(9, 0, 0);
+    form_->SpinEdit1->setValue(60);
+    form_->CheckBox3->setChecked(true);
+    tickAt(9, 0, 1);
+    for (int t = 9 * 60 + 1; t < 13 * 60; ++t)
+        tickAt(t / 60, t % 60, 0);
+    QCOMPARE(heard(), QStringLiteral("10 chas2 0 min1 11 chas2 0 min1 12 chas2 0 min1"));
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("13:00"));
+}
+
+void TestSchedule::intervalAcrossMidnight() {
+    clock_->set(23, 59, 0);
+    form_->CheckBox1->setChecked(true);
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("0:00"));
+    tickAt(23, 59, 1);
+    tickAt(0, 0, 0);
+    QCOMPARE(heard(), QStringLiteral("0 chas2 0 min1"));
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("0:01"));
+}
+
+void TestSchedule::missedIntervalMinuteStaysSet() {
+    clock_->set(10, 5, 0);
+    form_->CheckBox1->setChecked(true);
+    tickAt(10, 5, 1);
+    tickAt(10, 30, 0); // slept past 10:06
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:06"));
+    QCOMPARE(heard(), QString());
+    tickAt(10, 31, 0);
+    tickAt(10, 6, 0); // the clock next shows 10:06 (here: set back)
+    QCOMPARE(heard(), QStringLiteral("10 chas2 6 min1"));
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:07"));
+}
+
+void TestSchedule::clockSetBackEvaluatesAgain() {
+    form_->SpinEdit2->setValue(10);
+    form_->SpinEdit3->setValue(5);
+    tickAt(10, 4, 59);
+    tickAt(10, 5, 0);
+    QCOMPARE(heard(), QStringLiteral("ring 10 chas2 5 min1"));
+    tickAt(10, 4, 0);
+    tickAt(10, 5, 0);
+    QCOMPARE(heard(), QStringLiteral("ring 10 chas2 5 min1 ring 10 chas2 5 min1"));
+}
+
+void TestSchedule::sameMinuteHoursApartIsNotEvaluated() {
+    form_->SpinEdit2->setValue(11);
+    form_->SpinEdit3->setValue(5);
+    tickAt(10, 5, 0);
+    tickAt(11, 5, 0); // slept from 10:05 to 11:05
+    QCOMPARE(heard(), QString());
+    QCOMPARE(LastMinute, 5);
+}
+
+void TestSchedule::timeAfterRingIsReadAfterTheRing() {
+    form_->SpinEdit2->setValue(10);
+    form_->SpinEdit3->setValue(5);
+    tickAt(10, 4, 0);
+    sound_->whilePlaying = [this](const std::string& path) {
+        if (path == "WAV/ring.wav")
+            clock_->advance(60);
+    };
+    tickAt(10, 5, 59);
+    QCOMPARE(heard(), QStringLiteral("ring 10 chas2 6 min1"));
+}
+
+void TestSchedule::intervalKeepsExactSpacing() {
+    clock_->set(8, 0, 0);
+    form_->SpinEdit1->setValue(7);
+    tickAt(8, 0, 1);
+    for (int minute = 1; minute <= 30; ++minute)
+        tickAt(8, minute, 0);
+    QCOMPARE(heard(), QStringLiteral("8 chas2 7 min1 8 chas2 14 min1 8 chas2 20 01 min3 8 chas2 20 8 min1"));
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("8:35"));
+}
+
+QTEST_MAIN(TestSchedule)
+#include "test_schedule.moc"

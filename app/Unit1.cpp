@@ -21,12 +21,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The fixed layout was drawn for an 11 px font on a 13 px line, whatever the desktop's size.
+    QFont designFont = font();
+    designFont.setPixelSize(11);
+    designFont.setStretch(QFont::SemiCondensed);
+    setFont(designFont);
     setFixedSize(305, 137);
+    // Changing the window flags forgets the form's stored place; the first show is at 219,171.
+    move(219, 171);
     setWindowIcon(ProgramIcon());
     platform::paintMenuBackground(Edit3);
     Button2->setText(QString::fromUtf8(HomePageAddress));
     Label6->setText(QStringLiteral("Автор: ") + QString::fromUtf8(PELMAR_AUTHOR_NAME) +
                     QStringLiteral(" (Pelmar)"));
+    // Labels size themselves to their text, as the layout expects.
+    for (QLabel* label : findChildren<QLabel*>())
+        label->adjustSize();
     Timer1 = new TTimer(this);
 
     connect(say1, &QPushButton::clicked, this, [this] { say1Click(say1); });

@@ -8,10 +8,7 @@ namespace {
 
 class SystemClock final : public Clock {
 public:
-    LocalTime now() override {
-        const std::tm local = localNow();
-        return {local.tm_hour, local.tm_min, local.tm_sec};
-    }
+    LocalTime now() override { return localTimeAt(std::time(nullptr)); }
 
     QString timeText() override {
         const std::tm local = localNow();
@@ -35,8 +32,19 @@ Clock* current = &systemClock;
 
 } // namespace
 
-Clock& clock() { return *current; }
+LocalTime localTimeAt(long long secondsSinceEpoch) {
+    const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec};
+}
 
-void setClock(Clock* replacement) { current = replacement ? replacement : &systemClock; }
+Clock& clock() {
+    return *current;
+}
+
+void setClock(Clock* replacement) {
+    current = replacement ? replacement : &systemClock;
+}
 
 } // namespace platform

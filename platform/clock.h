@@ -21,6 +21,9 @@ public:
     virtual QString timeText() = 0;
 };
 
+/// Local time of the instant `secondsSinceEpoch` in the process's time zone (TZ or the system's).
+LocalTime localTimeAt(long long secondsSinceEpoch);
+
 /// The clock in force: the system clock unless a test installed another.
 Clock& clock();
 /// Installs `replacement` (not owned); nullptr puts the system clock back.

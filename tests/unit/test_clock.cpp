@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// The system clock follows the time zone: half-hour offsets and daylight-saving changes.
+#include "platform/clock.h"
+
+#include <QTest>
+#include <cstdlib>
+#include <ctime>
+
+class TestClock : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void localTime_data();
+    void localTime();
+    void timeTextInTheCLocale();
+};
+
+void TestClock::cleanup() {
+    unsetenv("TZ");
+    tzset();
+}
+
+void TestClock::localTime_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<qint64>("utc");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("second");
+    // 2026-12-20 04:30:00 UTC
+    QTest::newRow("Kolkata full hour") << QByteArray("Asia/Kolkata") << qint64(1797741000) << 10 << 0 << 0;
+    QTest::newRow("UTC same instant") << QByteArray("UTC") << qint64(1797741000) << 4 << 30 << 0;
+    // Spring forward 2026-03-29: 01:59:59 CET is followed by 03:00:00 CEST.
+    QTest::newRow("Berlin before spring")
+        << QByteArray("Europe/Berlin") << qint64(1774745999) << 1 << 59 << 59;
+    QTest::newRow("Berlin after spring") << QByteArray("Europe/Berlin") << qint64(1774746000) << 3 << 0 << 0;
+    // Fall back 2026-10-25: 02:59:59 CEST is followed by 02:00:00 CET.
+    QTest::newRow("Berlin before fall") << QByteArray("Europe/Berlin") << qint64(1792889999) << 2 << 59 << 59;
+    QTest::newRow("Berlin after fall") << QByteArray("Europe/Berlin") << qint64(1792890000) << 2 << 0 << 0;
+}
+
+void TestClock::localTime() {
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, utc);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, second);
+    setenv("TZ", zone.constData(), 1);
+    tzset();
+    const platform::LocalTime t = platform::localTimeAt(utc);
+    QCOMPARE(t.hour, hour);
+    QCOMPARE(t.minute, minute);
+    QCOMPARE(t.second, second);
+}
+
+void TestClock::timeTextInTheCLocale() {
+    const QString text = platform::clock().timeText();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(text).hasMatch(),
+             qPrintable(text));
+    const platform::LocalTime now = platform::clock().now();
+    QCOMPARE(text.left(2).toInt(), now.hour);
+}
+
+QTEST_APPLESS_MAIN(TestClock)
+#include "test_clock.moc"

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Say button, end to end: the built program on a private desktop and sound server, its clock
+# started at 21:21:05, clips made of tones; pressing say1 must play exactly the phrase for 21:21,
+# beginning after the press, and nothing else.
+#
+#   test_say_button.sh BINARY TONECODE
+#
+# KEEP_ARTIFACTS=1 keeps the scratch dir (recording, clips, logs, screenshot on failure).
+set -u
+[ $# -eq 2 ] || {
+    echo "usage: $0 BINARY TONECODE" >&2
+    exit 2
+}
+binary=$(realpath "$1")
+tonecode=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../harness/desktop.sh
+. "$here/../harness/desktop.sh"
+
+expected="20 1 chas1 20 01 min3"
+# say1 lies at 214,80 (75x25) on the settings page; the page starts 2,25 into the client area
+# (tab bar and pane frame, measured with the 11 px font). Aiming at the button's middle leaves
+# 37 px of slack each way across and 12 down, so a slightly different style still hits it.
+say1_x=$((2 + 214 + 37))
+say1_y=$((25 + 80 + 12))
+# After the phrase the recording goes on this long with nothing in it before the verdict.
+quiet_after_ms=1500
+
+harness_init say-button
+rec="$HARNESS_DIR/rec.wav"
+
+fail() {
+    {
+        echo "expected clips: $expected"
+        echo "decoded recording ($rec):"
+        [ -f "$rec" ] && "$tonecode" decode "$rec" | sed 's/^/   /'
+        [ -n "${win:-}" ] && xwd -id "$win" -silent >"$HARNESS_DIR/window.xwd" 2>/dev/null &&
+            echo "screenshot of the window: $HARNESS_DIR/window.xwd (kept with KEEP_ARTIFACTS=1)"
+    } >&2
+    harness_fail "$*"
+}
+
+# Clip names of the decoded recording, in order, one a line ("?" for a sound that is no clip).
+sounds() {
+    "$tonecode" decode "$rec" | awk '$1 != "gap" && $1 != "gaps" {print}'
+}
+
+# Succeeds once the recording holds a sound and then quiet_after_ms of silence after it.
+phrase_done() {
+    local last_end length_ms
+    last_end=$(sounds | awk 'END {if (NR) print int($3)}')
+    [ -n "$last_end" ] || return 1
+    # 22050 Hz, 16-bit mono after the 44-byte header.
+    length_ms=$((($(stat -c %s "$rec") - 44) * 1000 / 44100))
+    [ "$length_ms" -ge $((last_end + quiet_after_ms)) ]
+}
+
+mkdir -p "$HARNESS_DIR/app/WAV"
+"$tonecode" make "$HARNESS_DIR/app/WAV" >/dev/null || fail "tonecode make"
+
+started=$(harness_now_ms)
+x_start || fail "no X server"
+bus_start || fail "no session bus"
+wm_start || fail "no window manager"
+tray_start || fail "no tray host"
+sound_start || fail "no sound server"
+# Recording from before the start catches anything the program plays before the press.
+recording_start "$rec" || fail "no recorder"
+recording_ready=$(harness_now_ms)
+desktop_ms=$((recording_ready - started))
+
+FAKETIME_AT='2026-12-20 21:21:05' APP_DIR="$HARNESS_DIR/app" app_start "$binary"
+
+# The program starts in the tray and a double-click on its icon opens the window. A build without
+# a tray icon shows the window at once.
+icon=$(tray_icon_of "$APP_PID")
+if [ -n "$icon" ]; then
+    echo "tray icon $icon; opening the window with a double-click"
+    dblclick_icon "$icon" || fail "double-click on the tray icon"
+else
+    harness_alive "$APP_PID" || fail "the program ended at start"
+    echo "no tray icon of pid $APP_PID within ${TRAY_ICON_TIMEOUT_S} s; looking for the window"
+fi
+win=$(poll_until 10 window_of "$APP_PID" '^Pelmar-Clock') || fail "no window of pid $APP_PID is shown"
+
+# Press only once the window manager has placed it: the same place twice in a row (kept in a
+# file, as poll_until runs each try in a subshell).
+settled() {
+    local now
+    now=$(client_geometry "$win") || return 1
+    [ "$now" = "$(cat "$HARNESS_DIR/geometry" 2>/dev/null)" ] && return 0
+    echo "$now" >"$HARNESS_DIR/geometry"
+    return 1
+}
+poll_until 5 settled || fail "the window does not settle"
+up_ms=$(($(harness_now_ms) - started))
+
+# The fake clock started at 21:21:05; it still reads 21:21 for 55 s.
+[ $(($(harness_now_ms) - APP_STARTED_MS)) -lt 50000 ] || fail "start-up took so long the minute has changed"
+
+pressed=$(harness_now_ms)
+xdotool mousemove --window "$win" "$say1_x" "$say1_y" click 1 || fail "click on say1"
+pressed_end=$(harness_now_ms)
+
+poll_until 15 phrase_done || fail "no phrase, or it did not end"
+record_stop
+
+heard=$(sounds)
+names=$(awk '{print $1}' <<<"$heard" | paste -sd' ')
+echo "heard: $names"
+[ "$names" = "$expected" ] || fail "heard '$names'"
+
+# A place in the recording is at least RECORD_STARTED_MS and at most recording_ready plus its
+# offset on the wall clock, which bounds the phrase's start from both sides of the press.
+first_ms=$(awk 'NR == 1 {print int($2)}' <<<"$heard")
+after_ms=$((pressed - recording_ready))
+within_ms=$((pressed_end + 2000 - RECORD_STARTED_MS))
+[ "$first_ms" -ge "$after_ms" ] || fail "the phrase began at ${first_ms} ms, before the press at >= ${after_ms} ms"
+[ "$first_ms" -le "$within_ms" ] || fail "the phrase began at ${first_ms} ms, over 2 s after the press (<= ${within_ms} ms)"
+
+echo "desktop up in ${desktop_ms} ms, window ready ${up_ms} ms after start; phrase began" \
+    "$((first_ms - after_ms)) ms or less after the press"
+echo PASS

@@ -1,18 +1,28 @@
 // SPDX-License-Identifier: MIT
-// Placeholder registry until the sound-server backend lands (owned by the sound work).
+// The output in force: the PulseAudio one unless a test installed its own.
 #include "platform/sound.h"
 
+#include "platform/sound_log.h"
+#include "platform/sound_pulse.h"
+
 namespace platform {
+
+Q_LOGGING_CATEGORY(lcSound, "pelmar.sound", QtCriticalMsg)
+
 namespace {
-class SilentOutput final : public SoundOutput {
-public:
-    void playFile(const std::string&) override {}
-};
-SilentOutput silent;
-SoundOutput* current = &silent;
+SoundOutput* installed = nullptr;
+
+SoundOutput& serverOutput() {
+    static PulseOutput output;
+    return output;
+}
 } // namespace
 
-SoundOutput& soundOutput() { return *current; }
-void setSoundOutput(SoundOutput* replacement) { current = replacement ? replacement : &silent; }
+SoundOutput& soundOutput() {
+    return installed ? *installed : serverOutput();
+}
+void setSoundOutput(SoundOutput* replacement) {
+    installed = replacement;
+}
 
 } // namespace platform

@@ -62,6 +62,7 @@ pulse_start() {
         -L "module-null-sink sink_name=nullnr rate=22050 channels=1 norewinds=1" \
         -L module-native-protocol-unix </dev/null >>"$dir/pulse.log" 2>&1 &
     PULSE_PID=$!
+    disown "$PULSE_PID" # no job notice when a test kills it; bash still reaps it
     echo "$PULSE_PID" >"$dir/pulse.pid"
     PULSE_DIR=$dir
     export PULSE_PID PULSE_DIR
@@ -98,8 +99,9 @@ record_start() {
     local file=$1
     rm -f "$file"
     parecord --device=nullnr.monitor --latency-msec=10 --rate=22050 --channels=1 --format=s16le \
-        --file-format=wav "$file" </dev/null 2>>"${PULSE_DIR:-/tmp}/record.log" &
+        --file-format=wav "$file" </dev/null >/dev/null 2>>"${PULSE_DIR:-/tmp}/record.log" &
     RECORD_PID=$!
+    disown "$RECORD_PID"
     export RECORD_PID
     # Recording has begun once sample data follows the 44-byte header.
     if ! _pulse_poll 10 eval '_pulse_alive $RECORD_PID && [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -gt 1000 ]'; then

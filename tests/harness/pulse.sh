@@ -8,7 +8,9 @@
 #   record_start FILE   record the null sink's monitor into FILE (22050 Hz mono s16 WAV);
 #                       returns once samples are being written (a clip played right after that is
 #                       captured whole, with the null sink's norewinds=1); exports RECORD_PID
-#   record_stop         stop the recorder with SIGINT (the WAV header is finalised) and wait
+#   record_stop [MS]    once MS (default 100) more ms of sound have been captured, so that the end
+#                       of what is playing now is in the file, stop the recorder with SIGINT (the
+#                       WAV header is finalised) and wait for it
 #
 # Every process is stopped by its own pid, never by name: other tests run the same programs.
 # Several tests may run at once, each with its own DIR.
@@ -101,8 +103,9 @@ record_start() {
     parecord --device=nullnr.monitor --latency-msec=10 --rate=22050 --channels=1 --format=s16le \
         --file-format=wav "$file" </dev/null >/dev/null 2>>"${PULSE_DIR:-/tmp}/record.log" &
     RECORD_PID=$!
+    RECORD_FILE=$file
     disown "$RECORD_PID"
-    export RECORD_PID
+    export RECORD_PID RECORD_FILE
     # Recording has begun once sample data follows the 44-byte header.
     if ! _pulse_poll 10 eval '_pulse_alive $RECORD_PID && [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -gt 1000 ]'; then
         echo "record_start: recorder did not start" >&2
@@ -112,7 +115,13 @@ record_start() {
 }
 
 record_stop() {
+    local tail_ms=${1:-100}
     [ -n "${RECORD_PID:-}" ] || return 0
+    if _pulse_alive "$RECORD_PID" && [ -n "${RECORD_FILE:-}" ]; then
+        # 22050 Hz mono s16: 44.1 bytes a ms. A stalled server may never deliver them.
+        local want=$(($(stat -c %s "$RECORD_FILE" 2>/dev/null || echo 0) + tail_ms * 441 / 10))
+        _pulse_poll 2 eval '! _pulse_alive $RECORD_PID || [ "$(stat -c %s "$RECORD_FILE" 2>/dev/null || echo 0)" -ge '"$want"' ]' || true
+    fi
     if _pulse_alive "$RECORD_PID"; then
         kill -INT "$RECORD_PID" 2>/dev/null || true
         if ! _pulse_poll 5 eval "! _pulse_alive $RECORD_PID"; then
@@ -121,4 +130,5 @@ record_stop() {
     fi
     pulse_wait_gone "$RECORD_PID"
     RECORD_PID=
+    RECORD_FILE=
 }

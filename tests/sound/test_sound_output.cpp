@@ -161,7 +161,8 @@ private:
             return false;
         }
         const auto pid = std::exchange(pid_, 0);
-        return harness("RECORD_PID=$1 && record_stop", {QString::number(pid)}).has_value();
+        return harness("RECORD_PID=$1 RECORD_FILE=$2 && record_stop", {QString::number(pid), file_})
+            .has_value();
     }
 
     QString file_;

@@ -5,10 +5,10 @@
 //   tonecode names
 //       prints the clip names, one a line: NAME FREQ_HZ
 //   tonecode make DIR [--ms 120] [--rate 22050] [--channels 1] [--format s16] [--amp 0.5] [NAME...]
-//       writes DIR/NAME.wav for every clip (or only the NAMEs given): a pure sine of the clip's
-//       frequency, 3 ms raised-cosine fade in and out, no silence inside. Formats: u8 s16 s24 s32
-//       float double ulaw alaw ima_adpcm ms_adpcm. Clips whose frequency the rate cannot carry
-//       are refused.
+//       writes DIR/NAME.wav (making DIR if need be) for every clip, or only the NAMEs given: a
+//       pure sine of the clip's frequency, 3 ms raised-cosine fade in and out, no silence inside.
+//       Formats: u8 s16 s24 s32 float double ulaw alaw ima_adpcm ms_adpcm. Clips whose frequency
+//       the rate cannot carry are refused.
 //   tonecode decode REC.wav [--threshold 0.005]
 //       prints, in the order heard, one line per sound (times in ms from the start of REC.wav):
 //           NAME START_MS END_MS       a clip, by its name
@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 #include <optional>
 #include <sndfile.h>
@@ -171,6 +172,12 @@ int make(int argc, char** argv) {
     if (ms < 10.0 || ms > 600000.0 || rate < 1000.0 || rate > 384000.0 || channels < 1.0 || channels > 8.0 ||
         amp <= 0.0 || amp > 1.0) {
         return usage();
+    }
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        std::fprintf(stderr, "tonecode: %s: %s\n", dir.c_str(), error.message().c_str());
+        return 1;
     }
     if (chosen.empty()) {
         for (std::size_t i = 0; i < kNames.size(); ++i) {

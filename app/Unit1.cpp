@@ -38,6 +38,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();
     Timer1 = new TTimer(this);
+    PGTrayIcon951 = new TPGTrayIcon95(this);
+    PGTrayIcon951->setIcon(ProgramIcon());
+    PGTrayIcon951->setDisabledIcon(ProgramIcon());
+    PGTrayIcon951->setActive(true);
+    PGTrayIcon951->setAutoPopup(true);
+    PGTrayIcon951->setHint(QStringLiteral("Pelmar-Clock"));
+    PGTrayIcon951->setOptions(TPGTrayIconOptions(toMinimizeToTray) | toHideTaskBarIconOnShowApp);
 
     connect(say1, &QPushButton::clicked, this, [this] { say1Click(say1); });
     connect(SpinEdit1, &TSpinEdit::OnChange, this, &TForm1::SpinEdit1Change);
@@ -49,6 +56,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(SpinEdit3, &TSpinEdit::OnClick, this, &TForm1::SpinEdit2Click);
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
     connect(Timer1, &TTimer::OnTimer, this, &TForm1::Timer1Timer);
+    connect(PGTrayIcon951, &TPGTrayIcon95::OnClick, this, &TForm1::say1Click);
+    connect(PGTrayIcon951, &TPGTrayIcon95::OnDblClick, this, &TForm1::PGTrayIcon951DblClick);
+
+    // Loading ends: the tray icon, Active since it was built, goes into the tray now.
+    PGTrayIcon951->Loaded();
 
     FormCreate(this);
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The main window: its controls (from Unit1.ui), the timer, and the bindings to the handlers.
+// The main window: its controls (from Unit1.ui), timer and tray icon, and the bindings to the handlers.
 
 #include "ui_Unit1.h"
+#include "platform/PGTray95.h"
 #include "platform/TSpinEdit.h"
 #include "platform/TTimer.h"
 
@@ -18,12 +19,14 @@ public:
     ~TForm1() override;
 
     TTimer* Timer1 = nullptr;
+    TPGTrayIcon95* PGTrayIcon951 = nullptr;
 
     // Event handlers; each takes the component that raised the event. Bodies in handlers.cpp.
     void say1Click(QObject* Sender);
     void Timer1Timer(QObject* Sender);
     void Button2Click(QObject* Sender);
     void FormCreate(QObject* Sender);
+    void PGTrayIcon951DblClick(QObject* Sender);
     void SpinEdit2Click(QObject* Sender);
     void SpinEdit1Click(QObject* Sender);
     void SpinEdit1Change(QObject* Sender);

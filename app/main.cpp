@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Pelmar-Clock: a talking clock in the notification area.
 #include "app/Unit1.h"
+#include "platform/PGAppWnd.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    TForm1 form;
-    form.show();
-    return QApplication::exec();
+    Application->Initialize();
+    Application->CreateForm<TForm1>();
+    // The form asked to go into the tray while it was built: the loop starts with only the icon.
+    return Application->Run();
 }

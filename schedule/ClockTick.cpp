@@ -33,6 +33,7 @@ bool reminderDue(const schedule::HourMinute& now) {
 void ClockTick() {
     const QString timeText = platform::clock().timeText();
     Form1->say1->setToolTip(timeText);
+    Form1->PGTrayIcon951->setHint(timeText);
     Form1->setWindowTitle(QString::fromUtf8(CaptionPrefix) + timeText);
 
     const platform::LocalTime local = platform::clock().now();

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The application object: its main form, the run loop, minimise/restore, and the end of the program.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+/// The program's application object, `Application`. The first form it creates becomes the main
+/// form. Minimising the application takes its windows off the screen and raises OnMinimize;
+/// restoring brings them back and raises OnRestore. The main form is never a taskbar or pager
+/// entry while the application's taskbar window is hidden (the default): that hint is written
+/// on every show, before the window is mapped. Closing the main form, SIGTERM, SIGINT, SIGHUP
+/// and the end of the desktop session end the run loop with status 0.
+class TApplication : public QObject {
+    Q_OBJECT
+public:
+    /// Takes over the process's termination signals and the session's end. Needs a QApplication.
+    void Initialize();
+
+    /// Creates a form; the first one becomes the main form once its construction has returned.
+    template <class Form> Form* CreateForm() {
+        auto* form = new Form;
+        adoptForm(form);
+        return form;
+    }
+    QWidget* MainForm() const { return mainForm_; }
+
+    /// Makes the main form visible, runs the event loop until the application is told to end,
+    /// then destroys the main form with everything it owns. Returns the loop's exit status.
+    /// While the application is minimised the form is visible only logically: it is mapped when
+    /// the application is restored, so a program that starts minimised never flashes its window.
+    int Run();
+    /// Ends the run loop with status 0.
+    void Terminate();
+
+    /// Hides the application's visible windows and raises OnMinimize, unless already minimised.
+    void Minimize();
+    /// Shows again the windows a minimise took away and raises OnRestore, unless not minimised.
+    void Restore();
+    bool Minimized() const { return minimized_; }
+
+    /// Hides the main form without changing its logical visibility.
+    void HideMainForm();
+    /// Shows the main form in its normal state, raised and active.
+    void ShowMainForm();
+    /// Visible as far as the program is concerned, whether mapped at this moment or not.
+    bool MainFormVisible() const { return mainFormVisible_; }
+
+    /// The window that carries the program's taskbar button: with it hidden, the main form
+    /// skips the taskbar and the pager.
+    void ShowTaskbarWindow() { setTaskbarWindowVisible(true); }
+    void HideTaskbarWindow() { setTaskbarWindowVisible(false); }
+    bool TaskbarWindowVisible() const { return taskbarWindowVisible_; }
+
+Q_SIGNALS:
+    void OnMinimize();
+    void OnRestore();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void adoptForm(QWidget* form);
+    void mapMainForm();
+    void afterMainFormClose();
+    void setTaskbarWindowVisible(bool visible);
+
+    QPointer<QWidget> mainForm_;
+    bool minimized_ = false;
+    bool mainFormVisible_ = false;
+    bool taskbarWindowVisible_ = false;
+    bool initialized_ = false;
+};
+
+/// The one application object; usable before Initialize() (tests build forms without it).
+extern TApplication* const Application;

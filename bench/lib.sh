@@ -1,0 +1,111 @@
+# SPDX-License-Identifier: MIT
+# Shared by the benchmarks: where the built program and tools are, a private desktop, statistics
+# and the summary line that bench/run-all collects. Source this file.
+#
+# The build folder is $PELMAR_BUILD_DIR, default build/ (the dev preset that ./dev bench builds).
+# Everything a benchmark starts is stopped by its pid by the harness (tests/harness/desktop.sh);
+# its files live in the harness's scratch dir, kept with KEEP_ARTIFACTS=1.
+
+BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+BENCH_ROOT=$(dirname "$BENCH_DIR")
+BENCH_BUILD=${PELMAR_BUILD_DIR:-$BENCH_ROOT/build}
+PROGRAM=$BENCH_BUILD/pelmar-clock
+TONECODE=$BENCH_BUILD/tests/tools/tonecode
+XWATCH=$BENCH_BUILD/bench/xwatch
+MINUTECLICK=$BENCH_BUILD/bench/minuteclick
+QTTRAY=$BENCH_BUILD/bench/qttray
+
+# shellcheck source=../tests/harness/desktop.sh
+. "$BENCH_ROOT/tests/harness/desktop.sh"
+
+# The program's time text is read back from its title: keep it H:MM:SS whatever the caller's locale.
+BENCH_APP_ENV=(LC_ALL=C.UTF-8)
+
+# bench_need FILE...
+#   Fails unless every FILE is an executable (the build folder has been built).
+bench_need() {
+    local f
+    for f in "$@"; do
+        if [ ! -x "$f" ]; then
+            echo "bench: $f is missing; build first (cmake --build $BENCH_BUILD)" >&2
+            exit 1
+        fi
+    done
+}
+
+# bench_desktop NAME
+#   harness_init NAME, then Xvfb, a session bus, openbox and trayer.
+bench_desktop() {
+    harness_init "bench-$1" || exit 1
+    x_start || harness_fail "x_start"
+    bus_start || harness_fail "bus_start"
+    wm_start || harness_fail "wm_start"
+    tray_start || harness_fail "tray_start"
+}
+
+# bench_stats
+#   Reads numbers, one a line, and prints "COUNT P50 P95 MAX" (nearest rank, as tonecode does).
+bench_stats() {
+    sort -g | awk '{v[NR] = $1}
+        END {
+            if (NR == 0) {print 0, "-", "-", "-"; exit}
+            r50 = int(0.5 * NR + 0.999999); r95 = int(0.95 * NR + 0.999999)
+            if (r50 < 1) r50 = 1; if (r95 < 1) r95 = 1
+            printf "%d %.1f %.1f %.1f\n", NR, v[r50], v[r95], v[NR]
+        }'
+}
+
+# bench_at_most VALUE LIMIT
+#   Prints "met" when VALUE <= LIMIT, "MISSED" otherwise (also for a value that is not a number).
+bench_at_most() {
+    awk -v v="$1" -v l="$2" 'BEGIN {print (v ~ /^-?[0-9.]+$/ && v + 0 <= l + 0) ? "met" : "MISSED"}'
+}
+
+# bench_ratio A B
+#   A / B with two decimals, or "-" when B is zero or not a number.
+bench_ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN {if (b ~ /^-?[0-9.]+$/ && b + 0 != 0) printf "%.2f\n", a / b; else print "-"}'
+}
+
+# bench_summary BENCHMARK FIGURE GOAL REFERENCE VERDICT
+#   The line bench/run-all gathers into its table; fields are separated by " | ".
+bench_summary() {
+    echo "SUMMARY | $1 | $2 | $3 | $4 | $5"
+}
+
+# bench_machine
+#   One line: CPU count and model, load average.
+bench_machine() {
+    local model
+    model=$(awk -F': *' '/^model name/ {print $2; exit}' /proc/cpuinfo)
+    echo "nproc $(nproc), CPU ${model:-unknown}, load $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+# bench_positive_int NAME VALUE
+#   Fails with a usage message unless VALUE is a whole number >= 1.
+bench_positive_int() {
+    if ! [[ $2 =~ ^[0-9]+$ ]] || [ "$2" -lt 1 ]; then
+        echo "bench: $1 wants a whole number >= 1, not '$2'" >&2
+        exit 2
+    fi
+}
+
+# bench_tone_clips DIR
+#   DIR/WAV with the 33 tone-coded clips (tonecode), each 120 ms of one frequency, no silence.
+bench_tone_clips() {
+    mkdir -p "$1/WAV" && "$TONECODE" make "$1/WAV" || harness_fail "tonecode make"
+}
+
+# bench_open_window
+#   Double-clicks the program's tray icon ($BENCH_ICON) and waits for its window; sets BENCH_WIN.
+bench_open_window() {
+    dblclick_icon "$BENCH_ICON"
+    BENCH_WIN=$(poll_until 10 window_of "$APP_PID" '^Pelmar-Clock') || harness_fail "the window did not open"
+}
+
+# bench_start_program [NAME=VALUE...]
+#   The program from APP_DIR in the tray; waits for its icon and sets BENCH_ICON.
+bench_start_program() {
+    app_start "$PROGRAM" "${BENCH_APP_ENV[@]}" "$@"
+    BENCH_ICON=$(tray_icon_of "$APP_PID") || harness_fail "no tray icon for the program"
+}

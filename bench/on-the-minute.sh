@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Benchmark: speech on the minute.
+#
+#   bench/on-the-minute.sh [--minutes N]      (default 5)
+#
+# The real program, on the real clock, with tone-coded clips and a recorded private sound server.
+# The interval option is set as a user sets it: a double-click on the tray icon opens the window,
+# a click into the text of the interval's spin edit (SpinEdit1, N = 1) ticks its check box. Then
+# for N minute boundaries, a reference click (bench/tools/minuteclick) is placed into the same
+# sink LEAD ms before the boundary, compensated by the latency the server reports for its stream.
+# In the recording, the first sound of the announcement after each click, less the click's
+# position and the lead, is the delay from the minute's start to the first sound.
+# Goal: p95 <= 50 ms.
+set -u
+. "$(dirname "$0")/lib.sh"
+
+minutes=5
+while [ $# -gt 0 ]; do
+    case $1 in
+    --minutes) minutes=${2:-}; shift 2 || exit 2 ;;
+    *) echo "usage: $0 [--minutes N]" >&2; exit 2 ;;
+    esac
+done
+bench_positive_int --minutes "$minutes"
+bench_need "$PROGRAM" "$TONECODE" "$XWATCH" "$MINUTECLICK"
+
+# The reference: 60 ms of the "ring" tone (never part of a time phrase), well before the boundary.
+lead_ms=150
+
+# Places in the window under the default style (the form's fixed layout, tab page ~27 px down):
+# the text part of SpinEdit1, and a pixel of Edit3, whose background turns white once the
+# interval option is on.
+spin1_x=218 spin1_y=86
+edit3_x=201 edit3_y=117
+
+bench_desktop minute
+sound_start || harness_fail "sound_start"
+app=$HARNESS_DIR/app
+bench_tone_clips "$app"
+mkdir -p "$HARNESS_DIR/click"
+"$TONECODE" make "$HARNESS_DIR/click" --ms 60 ring || harness_fail "tonecode make ring"
+
+echo "on-the-minute: $minutes minutes at N = 1 on the real clock ($(bench_machine))"
+recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"
+APP_DIR=$app bench_start_program
+bench_open_window
+off=$("$XWATCH" pixel "$BENCH_WIN" "$edit3_x" "$edit3_y") || harness_fail "cannot read Edit3"
+xdotool mousemove --window "$BENCH_WIN" "$spin1_x" "$spin1_y" click 1
+edit3_on() { [ "$("$XWATCH" pixel "$BENCH_WIN" "$edit3_x" "$edit3_y")" != "$off" ]; }
+poll_until 5 edit3_on || harness_fail "the click into SpinEdit1 did not turn the interval option on"
+# Back to the tray, as a user leaves it.
+xdotool windowminimize "$BENCH_WIN"
+
+"$MINUTECLICK" "$HARNESS_DIR/click/ring.wav" "$minutes" --lead-ms "$lead_ms" >"$HARNESS_DIR/clicks.txt" ||
+    harness_fail "minuteclick"
+# The last announcement follows the last click within a second or two.
+said_after_last_click() {
+    "$TONECODE" decode "$HARNESS_DIR/rec.wav" |
+        awk '$1 == "ring" {after = 0} $1 ~ /^min/ {after = 1} END {exit !after}'
+}
+poll_until 10 said_after_last_click >/dev/null || echo "on-the-minute: WARNING: nothing said after the last click"
+record_stop
+"$TONECODE" decode "$HARNESS_DIR/rec.wav" >"$HARNESS_DIR/rec.decoded" || harness_fail "decode"
+
+# One line per click: "BOUNDARY DELAY_MS" (delay "-" when no announcement followed within 5 s).
+awk -v lead="$lead_ms" '
+    FNR == NR {boundary[++clicks] = $2; next}
+    $1 == "gap" || $1 == "gaps" || $1 == "?" {next}
+    $1 == "ring" {if (n > 0 && pending) print boundary[n], "-"; n++; ring = $2; pending = 1; next}
+    pending {print boundary[n], ($2 - ring - lead < 5000 ? sprintf("%.1f", $2 - ring - lead) : "-"); pending = 0}
+    END {if (pending) print boundary[n], "-"}
+' "$HARNESS_DIR/clicks.txt" "$HARNESS_DIR/rec.decoded" >"$HARNESS_DIR/delays.txt"
+
+while read -r boundary delay; do
+    echo "on-the-minute: $(date -d "@$boundary" +%H:%M:%S)  first sound after ${delay} ms"
+done <"$HARNESS_DIR/delays.txt"
+read -r n p50 p95 max <<<"$(awk '$2 != "-" {print $2}' "$HARNESS_DIR/delays.txt" | bench_stats)"
+silent=$(awk '$2 == "-"' "$HARNESS_DIR/delays.txt" | wc -l)
+read -r _ lat50 _ latmax <<<"$(awk '{print $3}' "$HARNESS_DIR/clicks.txt" | bench_stats)"
+read -r _ _ _ errmax <<<"$(awk '{print $4}' "$HARNESS_DIR/clicks.txt" | bench_stats)"
+echo "on-the-minute: minutes $n (missing $silent)  p50 $p50 ms  p95 $p95 ms  max $max ms"
+echo "on-the-minute: reference click: stream latency compensated p50 $lat50 ms (max $latmax), placed late by at most $errmax ms"
+verdict=$(bench_at_most "$p95" 50)
+[ "$silent" -eq 0 ] || verdict=MISSED
+bench_summary "speech on the minute, p95" "$p95 ms" "<= 50 ms" "click latency $lat50 ms (compensated)" "$verdict"

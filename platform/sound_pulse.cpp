@@ -273,6 +273,7 @@ private:
         if (context_) {
             // Take in what arrived while idle: a server that went away shows up here.
             if (!wait(Clock::now(), deadline)) {
+                fail("event loop");
                 return false;
             }
             const auto state = pa_context_get_state(context_);
@@ -377,7 +378,9 @@ private:
         auto* stream = static_cast<Stream*>(userdata);
         stream->playing = false;
         ++stream->underflows;
-        stream->underflowAt = pa_stream_get_underflow_index(s);
+        const std::int64_t at = pa_stream_get_underflow_index(s);
+        // Servers that do not say where it ran dry: all that was handed over by now.
+        stream->underflowAt = at >= 0 ? at : stream->written;
     }
     static void onStarted(pa_stream*, void* userdata) { static_cast<Stream*>(userdata)->playing = true; }
 

@@ -28,6 +28,7 @@ struct BellState {
     std::uint32_t taken = 0;     // id the worker has taken up
     std::uint32_t finished = 0;  // latest id whose sound has ended (or failed)
     std::uint32_t waiting = 0;   // id a caller still waits for; a bell nobody waits for is late
+    std::string eventId;         // set before the worker starts
 
     bool wanted(std::uint32_t id) {
         const std::lock_guard lock(mutex);
@@ -83,7 +84,7 @@ bool startBell(ca_context* context, std::uint32_t id, detail::BellState* shared,
     if (ca_proplist_create(&props) != CA_SUCCESS) {
         return false;
     }
-    ca_proplist_sets(props, CA_PROP_EVENT_ID, "bell");
+    ca_proplist_sets(props, CA_PROP_EVENT_ID, shared->eventId.c_str());
     ca_proplist_sets(props, CA_PROP_EVENT_DESCRIPTION, "Sound file not found");
     const int result = ca_context_play_full(context, id, props, onFinished, shared);
     ca_proplist_destroy(props);
@@ -156,7 +157,9 @@ void work(const std::shared_ptr<detail::BellState>& shared) {
 
 } // namespace
 
-DesktopBell::DesktopBell() : shared_(std::make_shared<detail::BellState>()) {}
+DesktopBell::DesktopBell(std::string eventId) : shared_(std::make_shared<detail::BellState>()) {
+    shared_->eventId = std::move(eventId);
+}
 
 DesktopBell::~DesktopBell() {
     std::unique_lock lock(shared_->mutex);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -13,7 +14,8 @@ struct BellState;
 
 class DesktopBell {
 public:
-    DesktopBell();
+    /// `eventId` names the sound in the desktop's sound theme.
+    explicit DesktopBell(std::string eventId = "bell");
     ~DesktopBell();
     DesktopBell(const DesktopBell&) = delete;
     DesktopBell& operator=(const DesktopBell&) = delete;

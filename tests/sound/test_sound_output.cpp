@@ -3,6 +3,7 @@
 // recorded from the null sink and decoded back into clip names by tonecode.
 
 #include "platform/sound.h"
+#include "platform/sound_bell.h"
 
 #include <QDir>
 #include <QFile>
@@ -394,6 +395,36 @@ private Q_SLOTS:
         QVERIFY2(bell.length() > 50.0, qPrintable(QString("bell heard for %1 ms").arg(bell.length())));
         QVERIFY2(heard.sounds[1].start >= bell.end - 20.0, "the call returned before the bell had ended");
         QVERIFY(took < kBoundMs);
+    }
+
+    void bell_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("the theme's bell") << "bell" << true;
+        // libcanberra reports "not found" at once and never calls back: no wait for it.
+        QTest::newRow("an event the theme lacks") << "pelmar-no-such-event" << false;
+    }
+
+    void bell() {
+        QFETCH(QString, event);
+        QFETCH(bool, heard);
+        platform::DesktopBell bell(event.toStdString());
+        double took = 0.0;
+        const auto sounds = hear([&] {
+            const Watchdog watchdog("ring()");
+            const auto start = Clock::now();
+            bell.ring(1500ms);
+            took = msSince(start);
+        });
+        QVERIFY(sounds.ok);
+        qInfo().noquote() << QString("%1: ring() took %2 ms").arg(event).arg(took);
+        QCOMPARE(sounds.names(), heard ? QStringList{"?"} : QStringList{});
+        if (heard) {
+            // It waits for the sound's end, which comes well before the bound.
+            QVERIFY(took > 0.5 * sounds.sounds[0].length() && took < 1000.0);
+        } else {
+            QVERIFY(took < 100.0);
+        }
     }
 
     void unplayable_data() {

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs one screen-reader check of the program: a private desktop (Xvfb, session bus, the
+# accessibility bus with its registry, openbox, trayer), the program with Qt's AT-SPI bridge on,
+# then SCRIPT (Python with pyatspi), which opens the window from the tray icon and reads it.
+#   run_atspi.sh PROGRAM SCRIPT [ARG...]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../harness/desktop.sh
+. "$here/../harness/desktop.sh"
+program=$(realpath "$1")
+script=$2
+shift 2
+
+harness_init a11y
+export PYTHONDONTWRITEBYTECODE=1 # no __pycache__ in the source tree
+x_start || harness_fail "x_start"
+bus_start || harness_fail "bus_start"
+
+# The harness keeps programs off any accessibility bus; here we want ours, on our session bus.
+unset NO_AT_BRIDGE
+harness_spawn atspi-bus /usr/libexec/at-spi-bus-launcher --launch-immediately
+launcher=$HARNESS_LAST_PID
+a11y_bus=$(poll_until 10 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress) || harness_fail "the accessibility bus did not come up"
+a11y_bus=$(echo "$a11y_bus" | tr -d '[:space:]')
+# The launcher runs the bus daemon as its child; both are stopped by pid.
+a11y_daemon=$(poll_until 5 pgrep -P "$launcher" -x dbus-daemon) || harness_fail "no accessibility bus daemon"
+_harness_register "$a11y_daemon" "harness_stop_pid $a11y_daemon"
+
+wm_start || harness_fail "wm_start"
+tray_start || harness_fail "tray_start"
+app_start "$program" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+TRAY_ICON=$(tray_icon_of "$APP_PID") || harness_fail "the program's tray icon did not appear"
+export APP_PID TRAY_ICON
+
+# The registry is started by the accessibility bus once the program registers with it.
+registry_pid() {
+    dbus-send --bus="$a11y_bus" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry | awk '{print $2}'
+}
+registry=$(poll_until 10 registry_pid) || harness_fail "the accessibility registry did not start"
+_harness_register "$registry" "harness_stop_pid $registry"
+
+/usr/bin/python3 "$script" "$@" || harness_fail "$(basename "$script") failed"

@@ -9,7 +9,8 @@
 # Start: the icon docks and no window of the program is ever mapped. A left, right and middle
 # click each say the time, no earlier than the 400 ms click wait after the press, and leave the
 # window hidden. A double-click opens the window at 219,171 off the taskbar; minimising sends it
-# back to the tray; a double-click opens it again where it was; nothing is said for any of that.
+# back to the tray; a right double-click opens it again where it was, a middle one leaves it
+# open; nothing is said for any of that.
 # Closing the window ends the program with status 0; so do SIGTERM and SIGINT.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -85,7 +86,7 @@ REC_HEADER=$(rec_tool header "$REC") || harness_fail "no header in the recording
 rec_pos() {
     local size
     size=$(stat -c %s "$REC") || return 1
-    echo $(((size - REC_HEADER) / 2 * 1000 / 22050))
+    echo $(((size - REC_HEADER) * 500 / 22050))
 }
 
 # Prints the sounds heard so far ("NAME START_MS END_MS", "?" for no clip), in order.
@@ -200,28 +201,36 @@ xdotool windowminimize "$WIN" || harness_fail "xdotool windowminimize"
 poll_until 5 withdrawn "$WIN" >/dev/null || harness_fail "minimising did not send the window to the tray"
 echo "minimise: window withdrawn"
 
-# ---- double-click shows it again where it was
+# ---- a double-click, here of the right button, shows it again where it was
 
-last_double=$(rec_pos)
-dblclick_icon "$ICON" || harness_fail "xdotool double-click"
-WIN2=$(poll_until 5 shown_window) || harness_fail "the second double-click did not open the window"
+# Qt reports double-clicks of the left button only; the program sees the others itself.
+dblclick_button() { xdotool mousemove --window "$ICON" 11 11 click --repeat 2 --delay 100 "$1"; }
+
+dblclick_button 3 || harness_fail "xdotool double-click"
+WIN2=$(poll_until 5 shown_window) || harness_fail "the right double-click did not open the window"
 [ "$WIN2" = "$WIN" ] || harness_fail "another window ($WIN2) opened"
 pos=$(poll_until 2 eval 'p=$(client_pos "$WIN"); [ "$p" = "$moved" ] && echo "$p"') ||
     harness_fail "shown again at $(client_pos "$WIN"), not where it was ($moved)"
 skips_taskbar "$WIN" || harness_fail "shown again with $(xprop -id "$WIN" _NET_WM_STATE)"
-echo "double-click again: window at $pos, skip-taskbar and skip-pager set"
+echo "right double-click: window at $pos, skip-taskbar and skip-pager set"
+
+# A middle double-click while it is open keeps it open.
+last_double=$(rec_pos)
+dblclick_button 2 || harness_fail "xdotool double-click"
 
 # ---- a click while open says the time and leaves the window as it is
 
 # Long enough after the last double-click that a click wait it had wrongly started would have
 # been heard before the next click.
 poll_until 5 eval '[ "$(rec_pos)" -ge "$((last_double + 1500))" ]' >/dev/null
+shown_window >/dev/null || harness_fail "the middle double-click hid the window"
+skips_taskbar "$WIN" || harness_fail "after the middle double-click: $(xprop -id "$WIN" _NET_WM_STATE)"
 silent_to=$(rec_pos)
 click_says_time 1 "click while open"
 shown_window >/dev/null || harness_fail "the click while open hid the window"
 sounds=$(heard | awk -v f="$silent_from" -v t="$silent_to" '$2 + 0 >= f + 0 && $2 + 0 < t + 0')
 [ -z "$sounds" ] || harness_fail "the double-clicks said something: $(tr '\n' ' ' <<<"$sounds")"
-echo "double-clicks and minimise: nothing said"
+echo "double-clicks (left, right, middle) and minimise: nothing said"
 
 # ---- closing the window ends the program; the icon leaves the tray
 

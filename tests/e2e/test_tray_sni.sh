@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The tray presence over StatusNotifierItem: a stand-in watcher on the private session bus makes
+# Qt register the icon as an item instead of docking it by XEmbed; the test then plays the host,
+# as KDE does, calling the item's Activate for each left click, ContextMenu for the right button
+# and SecondaryActivate for the middle one. Such hosts never report a double-click: two quick
+# Activates must open the window.
+#
+#   test_tray_sni.sh PELMAR_CLOCK TONECODE SNI_WATCHER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../harness/desktop.sh
+. "$here/../harness/desktop.sh"
+
+[ $# -eq 3 ] || {
+    echo "usage: $0 PELMAR_CLOCK TONECODE SNI_WATCHER" >&2
+    exit 2
+}
+binary=$(realpath "$1")
+tonecode=$(realpath "$2")
+watcher=$(realpath "$3")
+
+readonly CLICK_WAIT_MS=400
+readonly CLICK_LATE_MS=150
+readonly REC_SLACK_MS=20 # see test_tray.sh
+readonly TITLE='^Pelmar-Clock'
+
+harness_init tray-sni
+x_start || harness_fail "no X server"
+bus_start || harness_fail "no session bus"
+wm_start || harness_fail "no window manager"
+sound_start || harness_fail "no sound server"
+
+harness_spawn watcher "$watcher"
+WATCHER_LOG="$HARNESS_DIR/log/watcher.log"
+poll_until 10 grep -qx ready "$WATCHER_LOG" >/dev/null || harness_fail "the watcher did not come up"
+
+APP_DIR="$HARNESS_DIR/app"
+mkdir -p "$APP_DIR/WAV"
+"$tonecode" make "$APP_DIR/WAV" >/dev/null || harness_fail "tonecode make"
+REC="$HARNESS_DIR/rec.wav"
+recording_start "$REC" || harness_fail "no recording"
+REC_HEADER=$(python3 -c 'import sys; i = open(sys.argv[1], "rb").read(4096).find(b"data", 12); print(i + 8) if i >= 0 else sys.exit(1)' "$REC") ||
+    harness_fail "no header in the recording"
+
+rec_pos() {
+    local size
+    size=$(stat -c %s "$REC") || return 1
+    echo $(((size - REC_HEADER) * 500 / 22050))
+}
+
+heard() {
+    python3 - "$REC" "$HARNESS_DIR/snap.wav" <<'PY' &&
+import sys, wave
+raw = open(sys.argv[1], 'rb').read()
+data = raw[raw.find(b'data', 12) + 8:]
+with wave.open(sys.argv[2], 'wb') as out:
+    out.setnchannels(1); out.setsampwidth(2); out.setframerate(22050)
+    out.writeframes(data[:len(data) - len(data) % 2])
+PY
+        "$tonecode" decode "$HARNESS_DIR/snap.wav" |
+        awk 'NF == 3 && $1 != "gap" && $1 != "gaps" {printf "%s %d %d\n", $1, $2, $3}'
+}
+
+_phrase_done() {
+    local from=$1 sounds pos last_end
+    sounds=$(heard | awk -v f="$from" '$2 + 0 >= f + 0') || return 1
+    [ -n "$sounds" ] || return 1
+    pos=$(rec_pos)
+    last_end=$(tail -n 1 <<<"$sounds" | awk '{print $3}')
+    [ "$((pos - last_end))" -ge 600 ] || return 1
+    echo "$sounds"
+}
+
+is_phrase() {
+    awk '
+        $1 == "?" {bad = 1}
+        $1 ~ /^chas[123]$/ {hour = 1}
+        {n++; last = $1}
+        END {exit !(!bad && hour && n >= 4 && n <= 6 && last ~ /^min[123]$/)}'
+}
+
+shown_window() { window_of "$APP_PID" "$TITLE"; }
+not_shown() { ! shown_window >/dev/null; }
+
+# item METHOD: what the host sends for a click; does not wait for the answer, as a host does not.
+item() {
+    dbus-send --session --type=method_call --dest="$ITEM" /StatusNotifierItem \
+        "org.kde.StatusNotifierItem.$1" int32:11 int32:11
+}
+
+item_tooltip() {
+    dbus-send --session --print-reply --dest="$ITEM" /StatusNotifierItem \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:ToolTip
+}
+
+activation_says_time() {
+    local method=$1 press sounds onset
+    press=$(rec_pos)
+    item "$method" || harness_fail "$method: dbus-send"
+    sounds=$(poll_until 15 _phrase_done "$press") || harness_fail "$method: no phrase"
+    is_phrase <<<"$sounds" || harness_fail "$method: not a phrase: $(tr '\n' ' ' <<<"$sounds")"
+    onset=$(head -n 1 <<<"$sounds" | awk '{print $2}')
+    [ "$((onset - press))" -ge "$((CLICK_WAIT_MS - REC_SLACK_MS))" ] ||
+        harness_fail "$method: phrase began $((onset - press)) ms after the call, before the click wait ran out"
+    [ "$((onset - press))" -le "$((CLICK_WAIT_MS + CLICK_LATE_MS + REC_SLACK_MS))" ] ||
+        harness_fail "$method: phrase began only $((onset - press)) ms after the call"
+    echo "$method: said $(awk '{printf "%s ", $1}' <<<"$sounds")$((onset - press)) ms after the call"
+}
+
+# ---- start: the icon registers as an item; no window
+
+# The bus name an item registered under (Qt gives its unique name or a well-known one), if the
+# process behind it is the program.
+_item_of_app() {
+    local name pid
+    for name in $(awk '$1 == "item" {print $2}' "$WATCHER_LOG"); do
+        pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}')
+        [ "$pid" = "$APP_PID" ] && echo "$name" && return 0
+    done
+    return 1
+}
+
+app_start "$binary"
+ITEM=$(poll_until 15 _item_of_app) || harness_fail "no StatusNotifierItem of pid $APP_PID registered"
+echo "item $ITEM registered"
+# The tooltip carries the time once the first tick has run.
+poll_until 5 eval 'item_tooltip | grep -Eq "[0-9]{1,2}:[0-9]{2}:[0-9]{2}"' >/dev/null ||
+    harness_fail "the item's tooltip does not show the time: $(item_tooltip)"
+not_shown || harness_fail "a window is on screen after start"
+
+# ---- each kind of activation says the time after the wait
+
+activation_says_time Activate
+activation_says_time ContextMenu
+activation_says_time SecondaryActivate
+not_shown || harness_fail "a window is on screen after the activations"
+
+# ---- two Activates in quick succession are a double-click
+
+silent_from=$(rec_pos)
+item Activate && sleep 0.1 && item Activate || harness_fail "dbus-send"
+WIN=$(poll_until 5 shown_window) || harness_fail "two quick Activates did not open the window"
+pos=$(client_pos "$WIN")
+[ "$pos" = "219 171" ] || harness_fail "first shown at $pos, not 219 171"
+xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || harness_fail "shown on the taskbar"
+echo "double Activate: window $WIN at $pos, off the taskbar"
+poll_until 5 eval '[ "$(rec_pos)" -ge "$((silent_from + 1500))" ]' >/dev/null
+sounds=$(heard | awk -v f="$silent_from" '$2 + 0 >= f + 0')
+[ -z "$sounds" ] || harness_fail "the double Activate said something: $(tr '\n' ' ' <<<"$sounds")"
+echo "double Activate: nothing said"
+
+# ---- closing ends the program and takes the item off the bus
+
+wmctrl -i -c "$WIN" || harness_fail "wmctrl -c"
+poll_until 5 eval '! harness_alive "$APP_PID"' >/dev/null || harness_fail "the program did not end on close"
+wait "$APP_PID"
+status=$?
+[ "$status" -eq 0 ] || harness_fail "ended with status $status on close"
+dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$ITEM" | grep -q 'boolean false' ||
+    harness_fail "the item is still on the bus"
+echo "close: ended with status 0, item gone"
+
+record_stop
+echo "PASS"

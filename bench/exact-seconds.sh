@@ -41,7 +41,7 @@ done
 # A change may show the second before the one that has begun (the clock read too early): those
 # appear as delays of a second or more.
 late=$(awk '$1 == "poll" && $2 != "changes" && $3 >= 1000' "$HARNESS_DIR/title.txt" | wc -l)
-echo "exact-seconds: changes seen a second or more after their second began: $late"
+echo "exact-seconds: changes that showed a second already over (seen 1 s or more after it began): $late"
 verdict=$(bench_at_most "$poll_p95" 30)
 [ "$poll_skipped" = 0 ] && [ "$poll_repeated" = 0 ] || verdict=MISSED
 bench_summary "exact seconds, p95 (skipped/repeated)" "$poll_p95 ms ($poll_skipped/$poll_repeated)" \

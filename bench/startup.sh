@@ -53,7 +53,7 @@ read -r n p50 p95 max <<<"$(cut -d' ' -f1 "$HARNESS_DIR/program.txt" | bench_sta
 read -r _ r50 r95 rmax <<<"$(cut -d' ' -f1 "$HARNESS_DIR/qttray.txt" | bench_stats)"
 read -r _ c50 _ _ <<<"$(cut -d' ' -f2 "$HARNESS_DIR/program.txt" | bench_stats)"
 echo "startup: first (cold) run $cold ms"
-echo "startup: program runs $n  p50 $p50 ms  p95 $p95 ms  max $max ms  (inside the panel, not yet mapped: p50 $c50 ms)"
+echo "startup: program runs $n  p50 $p50 ms  p95 $p95 ms  max $max ms  (first inside the panel, unmapped: p50 $c50 ms)"
 echo "startup: qttray  runs $n  p50 $r50 ms  p95 $r95 ms  max $rmax ms"
 echo "startup: p50 program / qttray = $(bench_ratio "$p50" "$r50")"
 bench_summary "start-up to docked icon, p95" "$p95 ms" "<= 300 ms" "qttray $r95 ms" "$(bench_at_most "$p95" 300)"

@@ -81,3 +81,42 @@ run_dir=$root$(entry_value "$entry" Path)
 program=$root/usr/bin/$(entry_value "$entry" Exec)
 [ -d "$run_dir/WAV" ] && [ -x "$program" ] || fail "no $run_dir/WAV or no $program"
 echo "the entry starts $program in $run_dir"
+
+step "run the unpacked program from its menu entry's folder and hear it"
+# The harness handles each failure itself and stops what it started in its EXIT trap, which
+# errexit would cut short.
+set +e +o pipefail
+# shellcheck source=../harness/desktop.sh
+. "$src/tests/harness/desktop.sh"
+harness_init deb
+rec=$HARNESS_DIR/rec.wav
+# The clock starts at 21:42:05; a click on the tray icon says "двадцать один час сорок две минуты".
+phrase=(20 1 chas1 40 02 min2)
+clips=()
+phrase_samples=0
+for clip in "${phrase[@]}"; do
+    clips+=("$run_dir/WAV/$clip.wav")
+    phrase_samples=$((phrase_samples + $(soxi -s "$run_dir/WAV/$clip.wav")))
+done
+
+x_start || harness_fail "no X server"
+bus_start || harness_fail "no session bus"
+wm_start || harness_fail "no window manager"
+tray_start || harness_fail "no tray host"
+sound_start || harness_fail "no sound server"
+recording_start "$rec" || harness_fail "no recorder"
+# As the desktop does: in the entry's Path, the entry's Exec looked up on PATH.
+FAKETIME_AT='2026-12-20 21:42:05' APP_DIR=$run_dir app_start "$program" "PATH=$root/usr/bin:$PATH"
+icon=$(tray_icon_of "$APP_PID") || harness_fail "the unpacked program shows no tray icon"
+[ $(($(harness_now_ms) - APP_STARTED_MS)) -lt 50000 ] || harness_fail "start-up took so long the minute has changed"
+clicked_ms=$(($(harness_now_ms) - RECORD_STARTED_MS))
+click_icon "$icon" 1 || harness_fail "click on the tray icon"
+
+# The phrase starts within a second of the click (the icon waits 400 ms for a second click);
+# record until it has surely ended and a second of quiet followed.
+want_ms=$((clicked_ms + 1000 + phrase_samples * 1000 / 22050 + 1000))
+recorded_ms() { echo $((($(stat -c %s "$rec") - 44) * 1000 / 44100)); }
+poll_until 20 eval '[ "$(recorded_ms)" -ge '"$want_ms"' ]' || harness_fail "the recording stalled"
+record_stop
+"$hearphrase" "$rec" "${clips[@]}" || harness_fail "the unpacked program did not say ${phrase[*]}"
+echo "PASS: package built, linted, unpacked and heard"

@@ -148,9 +148,13 @@ void TPGTrayIcon95::ShowApp() {
 void TPGTrayIcon95::doHideApp() {
     if (options_.testFlag(toCloseFormsOnHideApp)) {
         Application->HideMainForm();
+        // Forms and dialogs only: the XEmbed icon itself is a top-level window that bypasses the
+        // window manager, and menus and tooltips are popups.
         for (QWidget* window : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = window->windowType();
             if (window != Application->MainForm() && window->isVisible() &&
-                window->windowType() == Qt::Window)
+                (type == Qt::Window || type == Qt::Dialog) &&
+                !window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
                 window->close();
         }
         return;

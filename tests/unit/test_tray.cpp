@@ -118,6 +118,7 @@ private Q_SLOTS:
 
     void startsInTrayWithoutShowingTheWindow();
     void showAppAndMinimiseToTray();
+    void closeFormsOnHideAppInstead();
     void closingTheMainFormEndsTheRun();
     void sigtermEndsTheRun();
 
@@ -438,6 +439,24 @@ void TestTray::showAppAndMinimiseToTray() {
     QTRY_VERIFY(f.form->isVisible());
     QCOMPARE(f.form->windowState() & Qt::WindowMinimized, Qt::WindowStates());
     QVERIFY(counter.shows > shows);
+}
+
+void TestTray::closeFormsOnHideAppInstead() {
+    TrayFixture f(true);
+    f.tray->setOptions(TPGTrayIconOptions(toMinimizeToTray) | toCloseFormsOnHideApp); // the default
+    f.tray->Loaded();
+    f.tray->ShowApp();
+    QTRY_VERIFY(f.form->isVisible());
+    QWidget other;
+    other.show();
+    QWidget overlay(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    overlay.show();
+    f.tray->HideApp();
+    QTRY_VERIFY(!f.form->isVisible());
+    QVERIFY(!other.isVisible());
+    QVERIFY(overlay.isVisible()); // like the XEmbed icon's own window
+    QVERIFY(!Application->Minimized());
+    QVERIFY(Application->MainFormVisible());
 }
 
 void TestTray::closingTheMainFormEndsTheRun() {

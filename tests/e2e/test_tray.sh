@@ -9,8 +9,8 @@
 # Start: the icon docks and no window of the program is ever mapped. A left, right and middle
 # click each say the time, no earlier than the 400 ms click wait after the press, and leave the
 # window hidden. A double-click opens the window at 219,171 off the taskbar; minimising sends it
-# back to the tray; a right double-click opens it again where it was, a middle one leaves it
-# open; nothing is said for any of that.
+# back to the tray; a right double-click opens it again where it was, a middle one brings it in
+# front of another window; nothing is said for any of that.
 # Closing the window ends the program with status 0; so do SIGTERM and SIGINT.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -214,9 +214,23 @@ pos=$(poll_until 2 eval 'p=$(client_pos "$WIN"); [ "$p" = "$moved" ] && echo "$p
 skips_taskbar "$WIN" || harness_fail "shown again with $(xprop -id "$WIN" _NET_WM_STATE)"
 echo "right double-click: window at $pos, skip-taskbar and skip-pager set"
 
-# A middle double-click while it is open keeps it open.
+# ---- a double-click while open, here of the middle button, brings the window to the front
+
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Topmost of the two in the window manager's stacking order (bottom to top).
+above() {
+    xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" \
+        '{for (i = 1; i <= NF; i++) {if ($i == a) pa = i; if ($i == b) pb = i}} END {exit !(pa && pb && pa > pb)}'
+}
+harness_spawn xmessage xmessage -geometry +250+200 "in front of the clock"
+OTHER=$(poll_until 5 eval 'w=$(xdotool getactivewindow); [ -n "$w" ] && [ "$w" != "$WIN" ] && echo "$w"') ||
+    harness_fail "no other window came in front"
+above "$OTHER" "$WIN" || harness_fail "the other window is not in front"
 last_double=$(rec_pos)
 dblclick_button 2 || harness_fail "xdotool double-click"
+poll_until 5 active_is "$WIN" >/dev/null || harness_fail "the middle double-click did not activate the window"
+poll_until 5 above "$WIN" "$OTHER" >/dev/null || harness_fail "the middle double-click did not raise the window"
+echo "middle double-click while open: window raised and active"
 
 # ---- a click while open says the time and leaves the window as it is
 

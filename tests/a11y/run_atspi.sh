@@ -25,7 +25,16 @@ a11y_bus=$(poll_until 10 dbus-send --session --print-reply=literal --dest=org.a1
     org.a11y.Bus.GetAddress) || harness_fail "the accessibility bus did not come up"
 a11y_bus=$(echo "$a11y_bus" | tr -d '[:space:]')
 # The launcher runs the bus daemon as its child; both are stopped by pid.
-a11y_daemon=$(poll_until 5 pgrep -P "$launcher" -x dbus-daemon) || harness_fail "no accessibility bus daemon"
+child_daemon() {
+    local stat
+    for stat in /proc/[0-9]*/stat; do
+        # pid (comm) state ppid ...
+        awk -v parent="$launcher" '$2 == "(dbus-daemon)" && $4 == parent {print $1; found = 1} END {exit !found}' \
+            "$stat" 2>/dev/null && return 0
+    done
+    return 1
+}
+a11y_daemon=$(poll_until 5 child_daemon) || harness_fail "no accessibility bus daemon"
 _harness_register "$a11y_daemon" "harness_stop_pid $a11y_daemon"
 
 wm_start || harness_fail "wm_start"

@@ -5,6 +5,7 @@
 #   test_icons.sh SOURCE_DIR
 set -euo pipefail
 src=$1
+here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-icons.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -25,9 +26,18 @@ for size in 16 22 24 32 48 64 128 256; do
     file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
 done
 
-/usr/bin/python3 "$src/tools/make-icons" "$scratch" >/dev/null
-for made in $(cd "$scratch" && find . -type f | sort); do
-    cmp -s "$scratch/$made" "$src/data/icons/$made" ||
-        fail "data/icons/${made#./} differs from what tools/make-icons makes: run it and commit"
+/usr/bin/python3 "$src/tools/make-icons" "$scratch/made" >/dev/null
+for size in 16 22 24 32 48 64 128 256; do
+    png=hicolor/${size}x${size}/apps/pelmar-clock.png
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/compare_images.py" "$scratch/made/$png" \
+        "$src/data/icons/$png" || fail "run tools/make-icons and commit its output"
+done
+# The .ico's images, taken apart, against those of a fresh one.
+mkdir "$scratch/made-ico" "$scratch/committed-ico"
+icotool --extract --output "$scratch/made-ico" "$scratch/made/pelmar-clock.ico"
+icotool --extract --output "$scratch/committed-ico" "$ico"
+for image in "$scratch"/made-ico/*.png; do
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/compare_images.py" "$image" \
+        "$scratch/committed-ico/${image##*/}" || fail "run tools/make-icons and commit its output"
 done
 echo "icons: 8 PNG sizes and a 4-image .ico, all up to date with the SVG"

@@ -34,6 +34,7 @@ if [ "${1:-}" = --child ]; then
 
     tray_start || harness_fail "tray_start"
     xwininfo -id "$TRAY_PANEL" | grep -q '"panel"' || harness_fail "TRAY_PANEL $TRAY_PANEL is not the panel"
+    harness_viewable "$TRAY_PANEL" || harness_fail "the tray panel is not mapped"
 
     sound_start || harness_fail "sound_start"
     pactl info | grep -q '^Default Sink: nullnr$' || harness_fail "default sink is not nullnr: $(pactl info)"

@@ -26,6 +26,9 @@ say1_x=$((2 + 214 + 37))
 say1_y=$((25 + 80 + 12))
 # After the phrase the recording goes on this long with nothing in it before the verdict.
 quiet_after_ms=1500
+# Each tone clip lasts clip_ms; a silence shorter than dropout_ms inside one is a dropout.
+clip_ms=120
+dropout_ms=50
 
 harness_init say-button
 rec="$HARNESS_DIR/rec.wav"
@@ -41,15 +44,34 @@ fail() {
     harness_fail "$*"
 }
 
-# Clip names of the decoded recording, in order, one a line ("?" for a sound that is no clip).
+# The sounds of the recording in order, one a line: NAME START_MS END_MS ("?" for a sound that is
+# no clip). A clip broken by a short dropout (the stream ran dry for a few ms on a loaded machine)
+# reads as two pieces, the first often too short to name. Two pieces with 2 ms up to dropout_ms of
+# silence between them that together span no more than one clip are joined, and
+# "dropout AT_MS LENGTH_MS NAME" lines follow. Consecutive clips touch (under 1 ms apart), and a
+# clip played twice spans two clip lengths: both stay apart.
 sounds() {
-    "$tonecode" decode "$rec" | awk '$1 != "gap" && $1 != "gaps" {print}'
+    "$tonecode" decode "$rec" | awk -v clip="$clip_ms" -v gap="$dropout_ms" '
+        $1 == "gap" || $1 == "gaps" {next}
+        n && $2 - e[n] >= 2 && $2 - e[n] < gap && $3 - s[n] <= clip + gap &&
+            (name[n] == $1 || name[n] == "?" || $1 == "?") {
+            drop[++d] = sprintf("%d %.1f", e[n], $2 - e[n])
+            if (name[n] == "?") name[n] = $1
+            dropname[d] = n
+            e[n] = $3
+            next
+        }
+        {name[++n] = $1; s[n] = $2; e[n] = $3}
+        END {
+            for (i = 1; i <= n; i++) print name[i], s[i], e[i]
+            for (i = 1; i <= d; i++) print "dropout", drop[i], name[dropname[i]]
+        }'
 }
 
 # Succeeds once the recording holds a sound and then quiet_after_ms of silence after it.
 phrase_done() {
     local last_end length_ms
-    last_end=$(sounds | awk 'END {if (NR) print int($3)}')
+    last_end=$(sounds | awk '$1 != "dropout" {end = int($3)} END {if (end) print end}')
     [ -n "$last_end" ] || return 1
     # 22050 Hz, 16-bit mono after the 44-byte header.
     length_ms=$((($(stat -c %s "$rec") - 44) * 1000 / 44100))
@@ -57,7 +79,7 @@ phrase_done() {
 }
 
 mkdir -p "$HARNESS_DIR/app/WAV"
-"$tonecode" make "$HARNESS_DIR/app/WAV" >/dev/null || fail "tonecode make"
+"$tonecode" make "$HARNESS_DIR/app/WAV" --ms "$clip_ms" >/dev/null || fail "tonecode make"
 
 started=$(harness_now_ms)
 x_start || fail "no X server"
@@ -106,9 +128,12 @@ pressed_end=$(harness_now_ms)
 poll_until 15 phrase_done || fail "no phrase, or it did not end"
 record_stop
 
-heard=$(sounds)
+all=$(sounds)
+heard=$(grep -v '^dropout ' <<<"$all")
 names=$(awk '{print $1}' <<<"$heard" | paste -sd' ')
 echo "heard: $names"
+# Not this test's concern, but worth seeing: the sound tests measure gaps and dropouts.
+grep '^dropout ' <<<"$all" | awk '{printf "note: playback dropped out for %s ms at %s ms, inside clip %s\n", $3, $2, $4}'
 [ "$names" = "$expected" ] || fail "heard '$names'"
 
 # A place in the recording is at least RECORD_STARTED_MS and at most recording_ready plus its

@@ -57,6 +57,12 @@ harness_alive() {
     [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 
+# harness_viewable WIN
+#   True when window WIN and all its ancestors are mapped.
+harness_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
 # harness_stop_pid PID
 #   SIGTERM, then SIGKILL after HARNESS_STOP_GRACE_S; waits until the process is gone and reaps it
 #   when it is our child. A stopped (SIGSTOP) process is continued first so it can see the TERM.
@@ -105,12 +111,13 @@ poll_until() {
 }
 
 # x_start
-#   Xvfb on a display it picks itself (-displayfd), 1024x768x24, no TCP; exports DISPLAY once
-#   xdpyinfo answers.
+#   Xvfb on a display it picks itself (-displayfd), 1024x768x24, no TCP; exports DISPLAY and X_PID
+#   once xdpyinfo answers. -noreset: by default the server resets when its last client leaves
+#   (xdpyinfo, here), and under load the next client's connect then fails during the reset.
 x_start() {
     local fdfile="$HARNESS_DIR/display"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" </dev/null \
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" </dev/null \
         >>"$HARNESS_DIR/log/xvfb.log" 2>&1 &
     X_PID=$!
     _harness_register "$X_PID" "harness_stop_pid $X_PID"
@@ -148,7 +155,11 @@ bus_start() {
 
 # wm_start
 #   openbox --sm-disable with the scratch HOME/XDG_CONFIG_HOME (so no user rc.xml, no autostart);
-#   returns once `wmctrl -m` sees a window manager. Exports WM_PID.
+#   returns once `wmctrl -m` sees a window manager and it answers requests. Exports WM_PID.
+#   openbox announces itself (all that wmctrl -m looks for) before its event loop runs, and a
+#   window mapped in between may never be managed: trayer's panel stayed unmapped in about one
+#   start in five with two dozen tests at once. A request it answers shows the loop runs: one desktop
+#   more, then back.
 wm_start() {
     harness_spawn openbox env HOME="$HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" openbox --sm-disable
     WM_PID=$HARNESS_LAST_PID
@@ -157,6 +168,13 @@ wm_start() {
         _harness_start_failed openbox "no window manager"
         return 1
     fi
+    local desktops
+    desktops=$(poll_until "$HARNESS_START_TIMEOUT_S" _harness_desktops) &&
+        poll_until "$HARNESS_START_TIMEOUT_S" _harness_desktops_set $((desktops + 1)) &&
+        poll_until "$HARNESS_START_TIMEOUT_S" _harness_desktops_set "$desktops" || {
+        _harness_start_failed openbox "the window manager does not answer"
+        return 1
+    }
 }
 
 # tray_start
@@ -174,6 +192,11 @@ tray_start() {
         return 1
     fi
     export TRAY_PANEL
+    # Icons in an unmapped panel take no clicks.
+    if ! poll_until "$HARNESS_START_TIMEOUT_S" harness_viewable "$TRAY_PANEL"; then
+        _harness_start_failed trayer "the tray panel is not mapped"
+        return 1
+    fi
 }
 
 # sound_start
@@ -355,6 +378,19 @@ _harness_alive_and() {
     harness_alive "$pid" && "$@"
 }
 
+_harness_desktops() {
+    xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null |
+        awk -F' = ' '$2 ~ /^[0-9]+$/ {print $2; found = 1} END {exit !found}'
+}
+
+# Asks for N desktops and tells whether there are N. Asked again on every try: a request sent
+# while openbox is still starting can be dropped, like the map requests above.
+_harness_desktops_set() {
+    [ "$(_harness_desktops)" = "$1" ] && return 0
+    wmctrl -n "$1"
+    return 1
+}
+
 _harness_line_in() {
     harness_alive "$2" || return 1
     [ "$(wc -l <"$1")" -ge 1 ]
@@ -390,7 +426,7 @@ _harness_tray_icon_now() {
     for win in $(xwininfo -tree -id "$TRAY_PANEL" 2>/dev/null | awk 'NR > 1 && $1 ~ /^0x/ {print $1}'); do
         pid=$(xprop -id "$win" _NET_WM_PID 2>/dev/null | awk -F' = ' '{print $2}')
         # Embedded but not yet mapped, it would not take a click.
-        if [ "$pid" = "$want" ] && xwininfo -id "$win" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+        if [ "$pid" = "$want" ] && harness_viewable "$win"; then
             echo "$win"
             return 0
         fi

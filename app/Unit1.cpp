@@ -37,6 +37,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Labels size themselves to their text, as the layout expects.
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();
+    // The first control of the settings tab's order holds the focus when the window opens.
+    say1->setFocus();
     Timer1 = new TTimer(this);
     PGTrayIcon951 = new TPGTrayIcon95(this);
     PGTrayIcon951->setIcon(ProgramIcon());

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# End to end: schedule options set from the keyboard in the window, as a user sets them, under a
+# faked clock; the announcement is heard at its minute, once, and the caption shows the seconds.
+#
+#   test_schedule.sh hourly|interval|reminder BINARY TONECODE
+set -u
+scenario=$1 binary=$2 tonecode=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../harness/desktop.sh
+. "$here/../harness/desktop.sh"
+harness_init "schedule-$scenario"
+
+case $scenario in
+hourly) start='2026-12-20 10:59:44' ;;
+interval) start='2026-12-20 23:59:44' ;;
+reminder) start='2026-12-20 11:00:40' ;;
+*)
+    echo "unknown scenario $scenario" >&2
+    exit 2
+    ;;
+esac
+
+x_start || harness_fail "x_start"
+bus_start || harness_fail "bus_start"
+wm_start || harness_fail "wm_start"
+tray_start || harness_fail "tray_start"
+sound_start || harness_fail "sound_start"
+mkdir -p "$HARNESS_DIR/WAV"
+"$tonecode" make "$HARNESS_DIR/WAV" >/dev/null || harness_fail "tonecode make"
+recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"
+
+FAKETIME_AT=$start app_start "$binary"
+icon=$(tray_icon_of "$APP_PID") || harness_fail "the icon did not dock"
+dblclick_icon "$icon"
+win=$(poll_until 10 window_of "$APP_PID" 'Pelmar-Clock') || harness_fail "the window did not open"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+poll_until 5 sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $win ]" >/dev/null ||
+    harness_fail "the window did not take the focus"
+
+# The caption carries the program's own (faked) time: "Pelmar-Clock v2.0      Time:H:MM:SS".
+caption() { xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+caption_time() { caption | sed -n 's/^Pelmar-Clock v2\.0      Time:\([0-9]*:[0-9][0-9]:[0-9][0-9]\)$/\1/p'; }
+# Seconds of the day of H:MM:SS, counted on past midnight for times before the start.
+day_seconds() {
+    local h m sec n
+    IFS=: read -r h m sec <<<"$1"
+    n=$((10#$h * 3600 + 10#$m * 60 + 10#$sec))
+    [ "$n" -lt $((start_seconds - 60)) ] && n=$((n + 86400))
+    echo "$n"
+}
+start_seconds=0
+start_seconds=$(day_seconds "${start#* }")
+time_reached() {
+    local now
+    now=$(caption_time)
+    [ -n "$now" ] && [ "$(day_seconds "$now")" -ge "$(day_seconds "$1")" ]
+}
+# Waits until the program's own clock shows H:MM:SS or later.
+wait_for_time() { poll_until "$2" time_reached "$1" >/dev/null; }
+# Focus starts on the Say button; the settings tab's order is say1, SpinEdit1, Edit3, CheckBox1,
+# CheckBox2, CheckBox3, SpinEdit2, SpinEdit3.
+tabs() { xdotool key --delay 40 $(printf 'Tab %.0s' $(seq "$1")); }
+# Edit3's text, copied through the clipboard as a user would (it is read-only but selectable).
+edit3_text() {
+    xdotool key --delay 40 ctrl+a ctrl+c
+    xclip -o -selection clipboard 2>/dev/null
+}
+
+# From the first tick on the caption is the title, six spaces, "Time:" and the time with seconds.
+poll_until 3 sh -c "xprop -id $win _NET_WM_NAME | grep -Eq '\"Pelmar-Clock v2\\.0 {6}Time:[0-9]{1,2}:[0-9]{2}:[0-9]{2}\"\$'" >/dev/null ||
+    harness_fail "caption is '$(caption)'"
+
+case $scenario in
+hourly)
+    wait_for_time 10:59:50 10 || harness_fail "clock did not reach 10:59:50"
+    tabs 5
+    xdotool key space
+    wait_for_time 11:00:12 30 || harness_fail "clock did not reach 11:00:12"
+    expected="11 chas2 0 min1"
+    ;;
+interval)
+    tabs 3
+    xdotool key space
+    xdotool key shift+Tab
+    first=$(poll_until 5 edit3_text | tail -n 1)
+    [ "$first" = "0:00" ] || harness_fail "Edit3 shows '$first' after ticking at 23:59, not 0:00"
+    wait_for_time 0:00:10 30 || harness_fail "clock did not reach 0:00:10"
+    next=$(edit3_text)
+    [ "$next" = "0:01" ] || harness_fail "Edit3 shows '$next' after midnight, not 0:01"
+    expected="0 chas2 0 min1"
+    ;;
+reminder)
+    tabs 6
+    xdotool key --delay 40 ctrl+a 1 1 Tab ctrl+a 1 Tab
+    wait_for_time 11:01:12 40 || harness_fail "clock did not reach 11:01:12"
+    expected="ring 11 chas2 01 min3"
+    ;;
+esac
+
+text=$(caption)
+[[ $text =~ Time:[0-9]{1,2}:[0-9]{2}:[0-9]{2}$ ]] || harness_fail "caption is '$text'"
+record_stop
+decoded=$("$tonecode" decode "$HARNESS_DIR/rec.wav") || harness_fail "decode failed"
+heard=$(awk '$1 != "gap" && $1 != "gaps" && $1 != "?" {print $1}' <<<"$decoded" | xargs)
+if [ "$heard" != "$expected" ]; then
+    echo "$decoded" >&2
+    harness_fail "heard '$heard', expected '$expected' once"
+fi
+echo "ok: $scenario heard '$heard'; caption '$text'"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Self-check of the desktop harness: brings every piece up in a child shell and checks that each
-# answers, then checks that the child's cleanup left no process and no scratch dir behind, both
-# when the child ends normally and when it is sent SIGTERM halfway.
+# answers, then checks that the child's cleanup left no process and no scratch dir behind: when
+# the child ends normally, when it is sent SIGTERM halfway, and when its deadline runs out.
 #
 #   test_harness.sh
 set -u
@@ -14,6 +14,7 @@ if [ "${1:-}" = --child ]; then
     # shellcheck source=../harness/desktop.sh
     . "$here/../harness/desktop.sh"
     HARNESS_PID_FILE="$report/pids"
+    [ "$mode" = deadline ] && HARNESS_DEADLINE_S=6
     harness_init harness-check
     echo "$HARNESS_DIR" >"$report/dir"
 
@@ -58,7 +59,7 @@ EOF
     tr '\0' '\n' <"/proc/$APP_PID/environ" | grep -qx PROBE=1 || harness_fail "extra environment not passed"
 
     echo "child: all pieces up (pids ${HARNESS_PIDS[*]})"
-    if [ "$mode" = wait ]; then
+    if [ "$mode" != normal ]; then
         harness_spawn idle sleep 600
         echo ready >"$report/ready"
         wait "$HARNESS_LAST_PID"
@@ -97,7 +98,8 @@ child_pid=
 report=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-harness-check.XXXXXX") || exit 1
 trap '[ -n "$child_pid" ] && kill -TERM "$child_pid" 2>/dev/null; rm -rf "$report"' EXIT
 
-# Runs the child in MODE and checks its leftovers; for "wait" the child is sent SIGTERM once up.
+# Runs the child in MODE and checks its leftovers: "normal" ends by itself, "wait" is sent SIGTERM
+# once up, "deadline" waits for its watchdog.
 round() {
     local mode=$1 started rc
     rm -rf "${report:?}"/*
@@ -115,7 +117,7 @@ round() {
     wait "$child_pid"
     rc=$?
     child_pid=
-    if [ "$mode" = wait ]; then
+    if [ "$mode" != normal ]; then
         check test "$rc" -eq 143
     else
         check test "$rc" -eq 0
@@ -140,5 +142,6 @@ round() {
 
 round normal
 round wait
+round deadline
 [ "$fail" = 0 ] && echo "PASS" || echo "FAILED"
 exit "$fail"

@@ -11,6 +11,9 @@
 . "$(dirname "${BASH_SOURCE[0]}")/pulse.sh"
 
 HARNESS_START_TIMEOUT_S=${HARNESS_START_TIMEOUT_S:-15}
+# The test is sent SIGTERM after this long, so that its cleanup still runs before ctest's own
+# timeout (180 s) would kill the shell alone and leave its servers behind.
+HARNESS_DEADLINE_S=${HARNESS_DEADLINE_S:-150}
 HARNESS_STOP_GRACE_S=${HARNESS_STOP_GRACE_S:-3}
 TRAY_ICON_TIMEOUT_S=${TRAY_ICON_TIMEOUT_S:-15}
 
@@ -24,7 +27,7 @@ HARNESS_LAST_PID=
 #   Makes the scratch dir HARNESS_DIR (mktemp -d under ${TMPDIR:-/tmp}), gives the test a private
 #   HOME, XDG dirs and runtime dir inside it, keeps off any outside bus or sound server, and sets
 #   the one cleanup trap: on EXIT, INT or TERM everything started is stopped, newest first, and the
-#   scratch dir removed unless KEEP_ARTIFACTS=1.
+#   scratch dir removed unless KEEP_ARTIFACTS=1. Starts the deadline watchdog (HARNESS_DEADLINE_S).
 harness_init() {
     local name=${1:-e2e}
     HARNESS_NAME=$name
@@ -47,6 +50,8 @@ harness_init() {
     trap '_harness_cleanup' EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
+    _harness_watchdog "$$" &
+    _harness_register "$!" "harness_stop_pid $!"
 }
 
 # harness_alive PID
@@ -126,8 +131,8 @@ x_start() {
         _harness_start_failed xvfb "Xvfb gave no display number"
         return 1
     fi
-    export DISPLAY=":$(head -n 1 "$fdfile")"
-    export X_PID
+    DISPLAY=":$(head -n 1 "$fdfile")"
+    export DISPLAY X_PID
     if ! poll_until "$HARNESS_START_TIMEOUT_S" xdpyinfo >/dev/null; then
         _harness_start_failed xvfb "display $DISPLAY does not answer"
         return 1
@@ -169,12 +174,12 @@ wm_start() {
         return 1
     fi
     local desktops
-    desktops=$(poll_until "$HARNESS_START_TIMEOUT_S" _harness_desktops) &&
-        poll_until "$HARNESS_START_TIMEOUT_S" _harness_desktops_set $((desktops + 1)) &&
-        poll_until "$HARNESS_START_TIMEOUT_S" _harness_desktops_set "$desktops" || {
+    if ! desktops=$(poll_until "$HARNESS_START_TIMEOUT_S" _harness_desktops) ||
+        ! poll_until "$HARNESS_START_TIMEOUT_S" _harness_desktops_set $((desktops + 1)) ||
+        ! poll_until "$HARNESS_START_TIMEOUT_S" _harness_desktops_set "$desktops"; then
         _harness_start_failed openbox "the window manager does not answer"
         return 1
-    }
+    fi
 }
 
 # tray_start
@@ -347,9 +352,24 @@ _harness_register() {
     return 0
 }
 
+# Sends TERM to the test shell MAIN once HARNESS_DEADLINE_S have passed. Stopped with TERM itself,
+# it takes its sleep along.
+_harness_watchdog() {
+    local main=$1 timer
+    trap 'kill "$timer" 2>/dev/null; exit 0' TERM
+    sleep "$HARNESS_DEADLINE_S" &
+    timer=$!
+    if wait "$timer"; then
+        echo "harness: ${HARNESS_NAME:-test} still running after ${HARNESS_DEADLINE_S} s; stopping it" >&2
+        kill -TERM "$main"
+    fi
+}
+
 _harness_cleanup() {
     local rc=$?
-    trap - EXIT INT TERM
+    # Nothing may cut the cleanup short, the watchdog included.
+    trap '' INT TERM
+    trap - EXIT
     local i
     for ((i = ${#HARNESS_STEPS[@]} - 1; i >= 0; i--)); do
         eval "${HARNESS_STEPS[i]}"

@@ -74,3 +74,10 @@ public:
     std::vector<Play> plays;
     std::function<void(const std::string&)> whilePlaying;
 };
+
+/// The real window over a settable clock and a recording sink; the window goes first at the end.
+struct WindowFixture {
+    MockClock clock;
+    RecordingSound sound;
+    TForm1 form;
+};

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <memory>
 
 class TestSchedule : public QObject {
     Q_OBJECT
@@ -43,23 +44,23 @@ private:
     QString heard() const { return sound_->clips().join(QLatin1Char(' ')); }
     QLineEdit* textOf(TSpinEdit* spin) const { return spin->findChild<QLineEdit*>(); }
 
+    std::unique_ptr<WindowFixture> fixture_;
     MockClock* clock_ = nullptr;
     RecordingSound* sound_ = nullptr;
     TForm1* form_ = nullptr;
 };
 
 void TestSchedule::init() {
-    clock_ = new MockClock;
-    sound_ = new RecordingSound;
-    form_ = new TForm1;
+    fixture_ = std::make_unique<WindowFixture>();
+    clock_ = &fixture_->clock;
+    sound_ = &fixture_->sound;
+    form_ = &fixture_->form;
     // The tests drive every tick themselves.
     form_->Timer1->setEnabled(false);
 }
 
 void TestSchedule::cleanup() {
-    delete form_;
-    delete sound_;
-    delete clock_;
+    fixture_.reset();
 }
 
 void TestSchedule::tickAt(int hour, int minute, int second) {

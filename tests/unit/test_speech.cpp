@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 class TestSpeech : public QObject {
     Q_OBJECT
@@ -22,21 +23,21 @@ private Q_SLOTS:
     void say1ButtonPressSaysTheTime();
 
 private:
+    std::unique_ptr<WindowFixture> fixture_;
     MockClock* clock_ = nullptr;
     RecordingSound* sound_ = nullptr;
     TForm1* form_ = nullptr;
 };
 
 void TestSpeech::init() {
-    clock_ = new MockClock;
-    sound_ = new RecordingSound;
-    form_ = new TForm1;
+    fixture_ = std::make_unique<WindowFixture>();
+    clock_ = &fixture_->clock;
+    sound_ = &fixture_->sound;
+    form_ = &fixture_->form;
 }
 
 void TestSpeech::cleanup() {
-    delete form_;
-    delete sound_;
-    delete clock_;
+    fixture_.reset();
 }
 
 void TestSpeech::clipPath_data() {

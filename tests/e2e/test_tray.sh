@@ -54,67 +54,9 @@ recording_start "$REC" || harness_fail "no recording"
 
 # ---- helpers
 
-# What has been recorded so far as a finished WAV (the recorder writes the header's sizes only
-# when it stops), or the size of the header.
-rec_tool() {
-    python3 - "$@" <<'PY'
-import struct, sys, wave
-def data_of(path):
-    raw = open(path, 'rb').read()
-    i = raw.find(b'data', 12)
-    if i < 0:
-        return b''
-    data = raw[i + 8:]
-    return data[:len(data) - len(data) % 2]
-what, path = sys.argv[1], sys.argv[2]
-if what == 'header':
-    i = open(path, 'rb').read(4096).find(b'data', 12)
-    sys.exit(1) if i < 0 else print(i + 8)
-else:
-    data = data_of(path)
-    with wave.open(sys.argv[3], 'wb') as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(22050)
-        out.writeframes(data)
-PY
-}
-
-# The recorder writes its header once, at the start: from then on the file's size alone tells
-# how much has been recorded (about 10-20 ms behind the sound, the recorder's latency).
-REC_HEADER=$(rec_tool header "$REC") || harness_fail "no header in the recording"
-rec_pos() {
-    local size
-    size=$(stat -c %s "$REC") || return 1
-    echo $(((size - REC_HEADER) * 500 / 22050))
-}
-
-# Prints the sounds heard so far ("NAME START_MS END_MS", "?" for no clip), in order.
-heard() {
-    rec_tool snapshot "$REC" "$HARNESS_DIR/snap.wav" &&
-        "$tonecode" decode "$HARNESS_DIR/snap.wav" | awk 'NF == 3 && $1 != "gap" && $1 != "gaps" {printf "%s %d %d\n", $1, $2, $3}'
-}
-
-# Succeeds once a phrase that began at or after FROM_MS is over (600 ms of silence after it),
-# printing its sounds.
-_phrase_done() {
-    local from=$1 sounds pos last_end
-    sounds=$(heard | awk -v f="$from" '$2 + 0 >= f + 0') || return 1
-    [ -n "$sounds" ] || return 1
-    pos=$(rec_pos)
-    last_end=$(tail -n 1 <<<"$sounds" | awk '{print $3}')
-    [ "$((pos - last_end))" -ge 600 ] || return 1
-    echo "$sounds"
-}
-
-# A phrase: 4 to 6 clips, no unknown sound, an hour word among them and a minute word last.
-is_phrase() {
-    awk '
-        $1 == "?" {bad = 1}
-        $1 ~ /^chas[123]$/ {hour = 1}
-        {n++; last = $1}
-        END {exit !(!bad && hour && n >= 4 && n <= 6 && last ~ /^min[123]$/)}'
-}
+# shellcheck source=../harness/live_recording.sh
+. "$here/../harness/live_recording.sh"
+live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recording"
 
 # Fails when any window of the program other than the tray icon was mapped or reparented by the
 # time the watcher's log was copied to FILE.

@@ -40,45 +40,9 @@ mkdir -p "$APP_DIR/WAV"
 "$tonecode" make "$APP_DIR/WAV" >/dev/null || harness_fail "tonecode make"
 REC="$HARNESS_DIR/rec.wav"
 recording_start "$REC" || harness_fail "no recording"
-REC_HEADER=$(python3 -c 'import sys; i = open(sys.argv[1], "rb").read(4096).find(b"data", 12); print(i + 8) if i >= 0 else sys.exit(1)' "$REC") ||
-    harness_fail "no header in the recording"
-
-rec_pos() {
-    local size
-    size=$(stat -c %s "$REC") || return 1
-    echo $(((size - REC_HEADER) * 500 / 22050))
-}
-
-heard() {
-    python3 - "$REC" "$HARNESS_DIR/snap.wav" <<'PY' &&
-import sys, wave
-raw = open(sys.argv[1], 'rb').read()
-data = raw[raw.find(b'data', 12) + 8:]
-with wave.open(sys.argv[2], 'wb') as out:
-    out.setnchannels(1); out.setsampwidth(2); out.setframerate(22050)
-    out.writeframes(data[:len(data) - len(data) % 2])
-PY
-        "$tonecode" decode "$HARNESS_DIR/snap.wav" |
-        awk 'NF == 3 && $1 != "gap" && $1 != "gaps" {printf "%s %d %d\n", $1, $2, $3}'
-}
-
-_phrase_done() {
-    local from=$1 sounds pos last_end
-    sounds=$(heard | awk -v f="$from" '$2 + 0 >= f + 0') || return 1
-    [ -n "$sounds" ] || return 1
-    pos=$(rec_pos)
-    last_end=$(tail -n 1 <<<"$sounds" | awk '{print $3}')
-    [ "$((pos - last_end))" -ge 600 ] || return 1
-    echo "$sounds"
-}
-
-is_phrase() {
-    awk '
-        $1 == "?" {bad = 1}
-        $1 ~ /^chas[123]$/ {hour = 1}
-        {n++; last = $1}
-        END {exit !(!bad && hour && n >= 4 && n <= 6 && last ~ /^min[123]$/)}'
-}
+# shellcheck source=../harness/live_recording.sh
+. "$here/../harness/live_recording.sh"
+live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recording"
 
 shown_window() { window_of "$APP_PID" "$TITLE"; }
 not_shown() { ! shown_window >/dev/null; }

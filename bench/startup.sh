@@ -28,10 +28,11 @@ bench_desktop startup
 app=$HARNESS_DIR/app
 mkdir -p "$app"
 
-# docked_ms BINARY: one start, "CHILD_MS MAPPED_MS" on success.
+# docked_ms BINARY: one start, "CHILD_MS MAPPED_MS" on success. What the program says goes to
+# the log the diagnostics show.
 docked_ms() {
-    (cd "$app" && exec env "${BENCH_APP_ENV[@]}" QT_QPA_PLATFORM=xcb "$XWATCH" dock "$TRAY_PANEL" 15 -- "$1") |
-        awk '$1 == "dock" {print $5, $7}'
+    (cd "$app" && exec env "${BENCH_APP_ENV[@]}" QT_QPA_PLATFORM=xcb "$XWATCH" dock "$TRAY_PANEL" 15 -- "$1") \
+        2>>"$HARNESS_DIR/log/app.log" | awk '$1 == "dock" {print $5, $7}'
 }
 
 echo "startup: $runs runs of the program, each followed by one of qttray ($(bench_machine))"

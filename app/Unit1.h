@@ -2,14 +2,13 @@
 #pragma once
 // The main window: its controls (from Unit1.ui), timer and tray icon, and the bindings to the handlers.
 
-#include "ui_Unit1.h"
 #include "platform/PGTray95.h"
 #include "platform/TSpinEdit.h"
 #include "platform/TTimer.h"
+#include "ui_Unit1.h"
 
 #include <QIcon>
 #include <QWidget>
-
 #include <cstdint>
 
 class TForm1 : public QWidget, public Ui::TForm1 {

@@ -56,4 +56,3 @@ void TTimer::fire() {
     // Armed after the handler: one that blocked (speech) is followed by the next boundary.
     arm();
 }
-

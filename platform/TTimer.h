@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QTimer>
 
-
 /// Ticks on the UI thread about every `Interval` ms. Each tick is re-armed from the wall clock
 /// for the next second boundary (plus a few ms), so a clock showing seconds never skips or
 /// repeats one, a new minute is seen just after it starts, and a clock jump or a suspend is
@@ -35,4 +34,3 @@ private:
     int interval_ = 1000;
     bool enabled_ = true;
 };
-

@@ -17,13 +17,16 @@ void paintBase(QWidget* widget, QPalette::ColorRole from) {
 } // namespace
 
 // Qt has no menu colour of its own; menus are drawn in the Window role.
-void paintMenuBackground(QWidget* widget) { paintBase(widget, QPalette::Window); }
+void paintMenuBackground(QWidget* widget) {
+    paintBase(widget, QPalette::Window);
+}
 
-void paintWindowBackground(QWidget* widget) { paintBase(widget, QPalette::Base); }
+void paintWindowBackground(QWidget* widget) {
+    paintBase(widget, QPalette::Base);
+}
 
 bool hasWindowBackground(const QWidget* widget) {
-    return widget->palette().color(QPalette::Base) ==
-           QApplication::palette(widget).color(QPalette::Base);
+    return widget->palette().color(QPalette::Base) == QApplication::palette(widget).color(QPalette::Base);
 }
 
 } // namespace platform

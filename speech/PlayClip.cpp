@@ -4,7 +4,9 @@
 #include "app/Unit1.h"
 #include "platform/sound.h"
 
-std::string ClipPath(const std::string& name) { return "WAV/" + name + ".wav"; }
+std::string ClipPath(const std::string& name) {
+    return "WAV/" + name + ".wav";
+}
 
 void PlayClip(const std::string& name) {
     Form1->say1->setEnabled(false);

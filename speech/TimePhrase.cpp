@@ -36,8 +36,12 @@ std::vector<std::string> numeral(int number, bool feminine) {
     return {std::to_string(tens), unitsClip(units, feminine)};
 }
 
-bool validHour(int hour) { return hour >= 0 && hour <= 23; }
-bool validMinute(int minute) { return minute >= 0 && minute <= 59; }
+bool validHour(int hour) {
+    return hour >= 0 && hour <= 23;
+}
+bool validMinute(int minute) {
+    return minute >= 0 && minute <= 59;
+}
 
 } // namespace
 

@@ -23,7 +23,7 @@ done
 bench_positive_int --minutes "$minutes"
 bench_need "$PROGRAM" "$XWATCH"
 
-bench_desktop seconds
+bench_desktop seconds "$((minutes * 60 + 30))"
 mkdir -p "$HARNESS_DIR/app"
 echo "exact-seconds: title followed for $minutes minutes ($(bench_machine))"
 APP_DIR=$HARNESS_DIR/app bench_start_program

@@ -24,7 +24,7 @@ done
 bench_positive_int --phrases "$phrases"
 bench_need "$PROGRAM" "$TONECODE"
 
-bench_desktop gap
+bench_desktop gap "$((phrases * 3 + 30))"
 sound_start || harness_fail "sound_start"
 app=$HARNESS_DIR/app
 bench_tone_clips "$app"

@@ -41,7 +41,7 @@ kib_of() {
     awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status"
 }
 
-bench_desktop idle
+bench_desktop idle "$((minutes * 60 + 30))"
 mkdir -p "$HARNESS_DIR/app"
 echo "idle-cost: $minutes minutes in the tray, beside xclock and a minimal Qt tray clock ($(bench_machine))"
 APP_DIR=$HARNESS_DIR/app bench_start_program

@@ -33,9 +33,11 @@ bench_need() {
     done
 }
 
-# bench_desktop NAME
-#   harness_init NAME, then Xvfb, a session bus, openbox and trayer.
+# bench_desktop NAME EXPECTED_S
+#   harness_init NAME, then Xvfb, a session bus, openbox and trayer. The harness's watchdog ends
+#   a benchmark that runs past twice EXPECTED_S and two minutes more.
 bench_desktop() {
+    HARNESS_DEADLINE_S=$(($2 * 2 + 120))
     harness_init "bench-$1" || exit 1
     x_start || harness_fail "x_start"
     bus_start || harness_fail "bus_start"

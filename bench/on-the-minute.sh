@@ -35,7 +35,7 @@ spin1_x=218 spin1_y=86
 check1_x=18 check1_y=91
 edit3_x=201 edit3_y=117
 
-bench_desktop minute
+bench_desktop minute "$(((minutes + 1) * 60 + 30))"
 sound_start || harness_fail "sound_start"
 app=$HARNESS_DIR/app
 bench_tone_clips "$app"

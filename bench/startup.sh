@@ -24,7 +24,7 @@ done
 bench_positive_int --runs "$runs"
 bench_need "$PROGRAM" "$XWATCH" "$QTTRAY"
 
-bench_desktop startup
+bench_desktop startup "$((runs * 3 + 30))"
 app=$HARNESS_DIR/app
 mkdir -p "$app"
 

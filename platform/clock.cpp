@@ -6,9 +6,17 @@
 namespace platform {
 namespace {
 
+// time() reads a coarse kernel clock that turns to the new second a few ms late; a tick that
+// lands just after the boundary must already see it, so read the precise wall clock.
+std::time_t wallSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 class SystemClock final : public Clock {
 public:
-    LocalTime now() override { return localTimeAt(std::time(nullptr)); }
+    LocalTime now() override { return localTimeAt(wallSeconds()); }
 
     QString timeText() override {
         const std::tm local = localNow();
@@ -20,7 +28,7 @@ public:
 
 private:
     static std::tm localNow() {
-        const std::time_t seconds = std::time(nullptr);
+        const std::time_t seconds = wallSeconds();
         std::tm local{};
         localtime_r(&seconds, &local);
         return local;

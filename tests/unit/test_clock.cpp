@@ -13,6 +13,7 @@ private Q_SLOTS:
     void localTime_data();
     void localTime();
     void timeTextInTheCLocale();
+    void newSecondIsSeenRightAfterTheBoundary();
 };
 
 void TestClock::cleanup() {
@@ -58,6 +59,28 @@ void TestClock::timeTextInTheCLocale() {
              qPrintable(text));
     const platform::LocalTime now = platform::clock().now();
     QCOMPARE(text.left(2).toInt(), now.hour);
+}
+
+// The once-a-second tick lands a couple of ms after the boundary: the clock must show the new
+// second by then (a coarse clock lags by up to a few ms and shows the old one).
+void TestClock::newSecondIsSeenRightAfterTheBoundary() {
+    for (int round = 0; round < 6; ++round) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const std::time_t previous = now.tv_sec;
+        do
+            clock_gettime(CLOCK_REALTIME, &now);
+        while (now.tv_sec == previous);
+        const platform::LocalTime seen = platform::clock().now();
+        const platform::LocalTime expected = platform::localTimeAt(now.tv_sec);
+        QCOMPARE(seen.second, expected.second);
+        QCOMPARE(seen.minute, expected.minute);
+        if (round % 2 == 1) {
+            // The time text follows the same clock.
+            const QString text = platform::clock().timeText();
+            QCOMPARE(text.right(2).toInt(), expected.second);
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestClock)

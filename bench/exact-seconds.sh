@@ -13,14 +13,7 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-minutes=5
-while [ $# -gt 0 ]; do
-    case $1 in
-    --minutes) minutes=${2:-}; shift 2 || exit 2 ;;
-    *) echo "usage: $0 [--minutes N]" >&2; exit 2 ;;
-    esac
-done
-bench_positive_int --minutes "$minutes"
+minutes=$(bench_count_option --minutes 5 "$@") || exit 2
 bench_need "$PROGRAM" "$XWATCH"
 
 bench_desktop seconds "$((minutes * 60 + 30))"

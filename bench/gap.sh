@@ -14,14 +14,7 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-phrases=100
-while [ $# -gt 0 ]; do
-    case $1 in
-    --phrases) phrases=${2:-}; shift 2 || exit 2 ;;
-    *) echo "usage: $0 [--phrases N]" >&2; exit 2 ;;
-    esac
-done
-bench_positive_int --phrases "$phrases"
+phrases=$(bench_count_option --phrases 100 "$@") || exit 2
 bench_need "$PROGRAM" "$TONECODE"
 
 bench_desktop gap "$((phrases * 3 + 30))"

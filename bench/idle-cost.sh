@@ -14,14 +14,7 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-minutes=10
-while [ $# -gt 0 ]; do
-    case $1 in
-    --minutes) minutes=${2:-}; shift 2 || exit 2 ;;
-    *) echo "usage: $0 [--minutes N]" >&2; exit 2 ;;
-    esac
-done
-bench_positive_int --minutes "$minutes"
+minutes=$(bench_count_option --minutes 10 "$@") || exit 2
 bench_need "$PROGRAM" "$QTTRAY"
 command -v xclock >/dev/null || { echo "idle-cost: xclock is missing (package x11-apps)" >&2; exit 1; }
 

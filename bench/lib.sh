@@ -92,6 +92,25 @@ bench_positive_int() {
     fi
 }
 
+# bench_count_option OPTION DEFAULT [ARGS...]
+#   Each benchmark takes one option, a count (--minutes, --phrases, --runs): prints its value
+#   from ARGS, or DEFAULT when it is not given; fails with a usage message on anything else.
+bench_count_option() {
+    local option=$1 value=$2 script=${0##*/}
+    shift 2
+    while [ $# -gt 0 ]; do
+        if [ "$1" = "$option" ] && [ $# -ge 2 ]; then
+            value=$2
+            shift 2
+        else
+            echo "usage: $script [$option N]" >&2
+            exit 2
+        fi
+    done
+    bench_positive_int "$option" "$value"
+    echo "$value"
+}
+
 # bench_tone_clips DIR
 #   DIR/WAV with the 33 tone-coded clips (tonecode), each 120 ms of one frequency, no silence.
 bench_tone_clips() {

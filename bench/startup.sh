@@ -14,14 +14,7 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-runs=20
-while [ $# -gt 0 ]; do
-    case $1 in
-    --runs) runs=${2:-}; shift 2 || exit 2 ;;
-    *) echo "usage: $0 [--runs N]" >&2; exit 2 ;;
-    esac
-done
-bench_positive_int --runs "$runs"
+runs=$(bench_count_option --runs 20 "$@") || exit 2
 bench_need "$PROGRAM" "$XWATCH" "$QTTRAY"
 
 bench_desktop startup "$((runs * 3 + 30))"

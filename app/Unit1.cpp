@@ -29,7 +29,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFixedSize(305, 137);
     // Changing the window flags forgets the form's stored place; the first show is at 219,171.
     move(219, 171);
-    setWindowIcon(ProgramIcon());
+    // One icon, loaded once, for the window and both of the tray's images.
+    const QIcon icon = ProgramIcon();
+    setWindowIcon(icon);
     platform::paintMenuBackground(Edit3);
     Button2->setText(QString::fromUtf8(HomePageAddress));
     Label6->setText(QStringLiteral("Автор: ") + QString::fromUtf8(PELMAR_AUTHOR_NAME) +
@@ -41,8 +43,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     say1->setFocus();
     Timer1 = new TTimer(this);
     PGTrayIcon951 = new TPGTrayIcon95(this);
-    PGTrayIcon951->setIcon(ProgramIcon());
-    PGTrayIcon951->setDisabledIcon(ProgramIcon());
+    PGTrayIcon951->setIcon(icon);
+    PGTrayIcon951->setDisabledIcon(icon);
     PGTrayIcon951->setActive(true);
     PGTrayIcon951->setAutoPopup(true);
     PGTrayIcon951->setHint(QStringLiteral("Pelmar-Clock"));

@@ -54,11 +54,19 @@ void TestClock::localTime() {
 }
 
 void TestClock::timeTextInTheCLocale() {
-    const QString text = platform::clock().timeText();
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(text).hasMatch(),
-             qPrintable(text));
-    const platform::LocalTime now = platform::clock().now();
-    QCOMPARE(text.left(2).toInt(), now.hour);
+    // The text and the hour are two readings: only a pair taken within one hour can be compared.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const platform::LocalTime before = platform::clock().now();
+        const QString text = platform::clock().timeText();
+        const platform::LocalTime after = platform::clock().now();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(text).hasMatch(),
+                 qPrintable(text));
+        if (before.hour != after.hour)
+            continue;
+        QCOMPARE(text.left(2).toInt(), before.hour);
+        return;
+    }
+    QFAIL("the hour turned during every reading");
 }
 
 // The once-a-second tick lands a couple of ms after the boundary: the clock must show the new

@@ -16,7 +16,6 @@
 #include <QTestEventList>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -92,17 +91,15 @@ public:
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, modifiers, where);
     }
 
-    /// Notches of the wheel over the text, delivered to the widget under it as the window would
-    /// (only an event from the window system travels on to the parent).
+    /// Notches of the wheel over the text. The window system hands them to the text part, which
+    /// passes them on to the spin edit; they are given to the spin edit directly here, since only a
+    /// spontaneous event travels on to the parent and QTest offers no wheel of its own.
     void wheel(int notches, Qt::KeyboardModifiers modifiers = {}) {
         const QPoint where = middleOfText();
-        QWidget* target = window.childAt(where);
-        const QPointF local = target->mapFrom(&window, QPointF(where));
-        QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+        const QPointF local = spin->mapFrom(&window, QPointF(where));
+        QWheelEvent event(local, spin->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                           modifiers, Qt::NoScrollPhase, false);
-        // As QTest does for keys: sendEvent() would mark it synthetic again.
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(target, &event);
+        QApplication::sendEvent(spin, &event);
     }
 
     /// Right-clicks the text, which opens its context menu in a loop of its own; returns the text

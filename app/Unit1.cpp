@@ -2,7 +2,7 @@
 #include "app/Unit1.h"
 
 #include "app/BuildSettings.h"
-#include "platform/colors.h"
+#include "platform/qt/widgets/colors.h"
 
 TForm1* Form1 = nullptr;
 const char* const HomePageAddress = PELMAR_HOME_PAGE_ADDRESS;

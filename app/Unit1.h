@@ -2,9 +2,9 @@
 #pragma once
 // The main window: its controls (from Unit1.ui), timer and tray icon, and the bindings to the handlers.
 
-#include "platform/PGTray95.h"
-#include "platform/TSpinEdit.h"
-#include "platform/TTimer.h"
+#include "platform/qt/tray/PGTray95.h"
+#include "platform/qt/widgets/SpinEditWidget.h"
+#include "platform/qt/time/TTimer.h"
 #include "ui_Unit1.h"
 
 #include <QIcon>

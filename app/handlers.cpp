@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window's event handlers: each one a short call into speech or schedule.
 #include "app/Unit1.h"
-#include "platform/PGAppWnd.h"
-#include "platform/shell.h"
+#include "platform/qt/app/PGAppWnd.h"
+#include "platform/shared/shell.h"
 #include "schedule/ClockTick.h"
 #include "schedule/ShowNextTime.h"
 #include "speech/SayTime.h"

@@ -2,7 +2,7 @@
 #include "schedule/ClockTick.h"
 
 #include "app/Unit1.h"
-#include "platform/clock.h"
+#include "platform/shared/clock.h"
 #include "schedule/ClockText.h"
 #include "speech/PlayClip.h"
 #include "speech/SayTime.h"

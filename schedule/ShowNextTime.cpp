@@ -2,8 +2,8 @@
 #include "schedule/ShowNextTime.h"
 
 #include "app/Unit1.h"
-#include "platform/clock.h"
-#include "platform/colors.h"
+#include "platform/shared/clock.h"
+#include "platform/qt/widgets/colors.h"
 #include "schedule/ClockText.h"
 
 void ShowNextTime() {

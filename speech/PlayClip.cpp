@@ -2,7 +2,7 @@
 #include "speech/PlayClip.h"
 
 #include "app/Unit1.h"
-#include "platform/sound.h"
+#include "platform/shared/sound.h"
 
 std::string ClipPath(const std::string& name) {
     return "WAV/" + name + ".wav";

@@ -2,8 +2,8 @@
 // The PulseAudio output against a private server (started by with-pulse.sh): what is heard is
 // recorded from the null sink and decoded back into clip names by tonecode.
 
-#include "platform/sound.h"
-#include "platform/sound_bell.h"
+#include "platform/shared/sound.h"
+#include "platform/qt/sound/sound_bell.h"
 
 #include <QDir>
 #include <QFile>

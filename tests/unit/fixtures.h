@@ -3,8 +3,8 @@
 // Stand-ins for the platform in widget tests: a settable clock and a sound sink that records.
 
 #include "app/Unit1.h"
-#include "platform/clock.h"
-#include "platform/sound.h"
+#include "platform/shared/clock.h"
+#include "platform/shared/sound.h"
 
 #include <QString>
 #include <functional>

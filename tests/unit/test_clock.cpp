@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The system clock follows the time zone: half-hour offsets and daylight-saving changes.
-#include "platform/clock.h"
+#include "platform/shared/clock.h"
 
 #include <QTest>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The schedule controls, ShowNextTime and the clock tick on the real window, with a settable clock.
 #include "fixtures.h"
-#include "platform/colors.h"
+#include "platform/qt/widgets/colors.h"
 #include "schedule/ClockTick.h"
 
 #include <QLineEdit>

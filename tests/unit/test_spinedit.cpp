@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The spin edit driven by real key, mouse and wheel events: its text, Value and notifications.
-#include "platform/TSpinEdit.h"
+#include "platform/qt/widgets/SpinEditWidget.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // show, the click wait on a real timer, the start into the tray, and the end of the run loop.
 #include "app/Unit1.h"
 #include "fixtures.h"
-#include "platform/DeferredOperation.h"
-#include "platform/PGAppWnd.h"
-#include "platform/PGTray95.h"
+#include "platform/qt/tray/DeferredOperation.h"
+#include "platform/qt/app/PGAppWnd.h"
+#include "platform/qt/tray/PGTray95.h"
 #include "schedule/ClockTick.h"
 
 #include <QApplication>

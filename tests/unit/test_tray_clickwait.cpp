@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The tray icon's click wait: sequences of presses and double-click reports, and what they raise.
-#include "platform/ClickWait.h"
+#include "platform/shared/ClickWait.h"
 
 #include <QStringList>
 #include <QTest>

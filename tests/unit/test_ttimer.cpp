@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The once-a-second timer: aligned to the wall clock's second boundaries, never replaying ticks.
-#include "platform/TTimer.h"
+#include "platform/qt/time/TTimer.h"
 
 #include <QDateTime>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/TSpinEdit.h"
+#include "platform/qt/widgets/SpinEditWidget.h"
 
 #include <QAccessible>
 #include <QFocusEvent>

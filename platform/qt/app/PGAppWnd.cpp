@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/PGAppWnd.h"
+#include "platform/qt/app/PGAppWnd.h"
 
-#include "platform/QuitSignals.h"
-#include "platform/TaskbarHint.h"
+#include "platform/qt/app/QuitSignals.h"
+#include "platform/qt/app/TaskbarHint.h"
 
 #include <QApplication>
 #include <QEvent>

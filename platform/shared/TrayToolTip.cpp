@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/TrayToolTip.h"
+#include "platform/shared/TrayToolTip.h"
 
 namespace platform {
 

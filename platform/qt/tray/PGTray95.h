@@ -2,9 +2,9 @@
 #pragma once
 // The tray icon component: the icon and its tooltip, click and double-click, hiding and showing the app.
 
-#include "platform/ClickWait.h"
-#include "platform/DeferredOperation.h"
-#include "platform/TrayIconBackend.h"
+#include "platform/shared/ClickWait.h"
+#include "platform/qt/tray/DeferredOperation.h"
+#include "platform/qt/tray/TrayIconBackend.h"
 
 #include <QElapsedTimer>
 #include <QFlags>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/TaskbarHint.h"
+#include "platform/qt/app/TaskbarHint.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/ClickWait.h"
+#include "platform/shared/ClickWait.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/shell.h"
+#include "platform/shared/shell.h"
 
 #include <QDesktopServices>
 #include <QUrl>

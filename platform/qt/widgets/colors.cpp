@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/colors.h"
+#include "platform/qt/widgets/colors.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The output in force: the PulseAudio one unless a test installed its own.
-#include "platform/sound.h"
+#include "platform/shared/sound.h"
 
-#include "platform/sound_log.h"
-#include "platform/sound_pulse.h"
+#include "platform/qt/sound/sound_log.h"
+#include "platform/qt/sound/sound_pulse.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/sound_bell.h"
+#include "platform/qt/sound/sound_bell.h"
 
-#include "platform/sound_log.h"
+#include "platform/qt/sound/sound_log.h"
 
 #include <canberra.h>
 #include <condition_variable>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/TrayIconBackend.h"
+#include "platform/qt/tray/TrayIconBackend.h"
 
 #include <QCoreApplication>
 #include <QEvent>

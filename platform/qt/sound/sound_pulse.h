@@ -2,7 +2,7 @@
 #pragma once
 // Blocking playback through a PulseAudio server (PipeWire's pulse server too), every wait bounded.
 
-#include "platform/sound.h"
+#include "platform/shared/sound.h"
 
 #include <memory>
 

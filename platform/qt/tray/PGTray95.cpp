@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/PGTray95.h"
+#include "platform/qt/tray/PGTray95.h"
 
-#include "platform/PGAppWnd.h"
-#include "platform/TrayToolTip.h"
+#include "platform/qt/app/PGAppWnd.h"
+#include "platform/shared/TrayToolTip.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/QuitSignals.h"
+#include "platform/qt/app/QuitSignals.h"
 
 #include <QSocketNotifier>
 #include <array>

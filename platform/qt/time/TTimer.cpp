@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/TTimer.h"
+#include "platform/qt/time/TTimer.h"
 
 #include <QDateTime>
 

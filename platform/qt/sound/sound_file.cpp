@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/sound_file.h"
+#include "platform/qt/sound/sound_file.h"
 
-#include "platform/sound_log.h"
+#include "platform/qt/sound/sound_log.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "platform/sound_pulse.h"
+#include "platform/qt/sound/sound_pulse.h"
 
-#include "platform/sound_bell.h"
-#include "platform/sound_file.h"
-#include "platform/sound_log.h"
+#include "platform/qt/sound/sound_bell.h"
+#include "platform/qt/sound/sound_file.h"
+#include "platform/qt/sound/sound_log.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DeferredOperation.h"
+#include "platform/qt/tray/DeferredOperation.h"
 
 #include <utility>
 

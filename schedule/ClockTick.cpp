@@ -8,42 +8,42 @@
 #include "speech/SayTime.h"
 
 std::int32_t LastMinute = 255;
-const char* const CaptionPrefix = "Pelmar-Clock v2.0      Time:";
 
+namespace schedule {
 namespace {
 
 // On a hit the next interval time is counted from the minute of the hit, so it never drifts.
-bool intervalDue(const schedule::HourMinute& now) {
-    if (!Form1->CheckBox1->isChecked())
+bool intervalDue(const HourMinute& now) {
+    if (!Form1->CheckBox1->Checked())
         return false;
-    if (Form1->Edit3->text() != QString::fromStdString(schedule::clockText(now)))
+    if (Form1->Edit3->Text() != clockText(now))
         return false;
-    const schedule::HourMinute next = schedule::intervalStep(now, Form1->SpinEdit1->Value());
-    Form1->Edit3->setText(QString::fromStdString(schedule::clockText(next)));
+    const HourMinute next = intervalStep(now, Form1->SpinEdit1->Value());
+    Form1->Edit3->setText(clockText(next));
     return true;
 }
 
-bool reminderDue(const schedule::HourMinute& now) {
-    return Form1->CheckBox2->isChecked() && Form1->SpinEdit2->Value() == now.hour &&
+bool reminderDue(const HourMinute& now) {
+    return Form1->CheckBox2->Checked() && Form1->SpinEdit2->Value() == now.hour &&
            Form1->SpinEdit3->Value() == now.minute;
 }
 
 } // namespace
 
-void ClockTick() {
-    const QString timeText = platform::clock().timeText();
-    Form1->say1->setToolTip(timeText);
+void clockTick() {
+    const std::string timeText = platform::clock().timeText();
+    Form1->say1->setHint(timeText);
     Form1->PGTrayIcon951->setHint(timeText);
-    Form1->setWindowTitle(QString::fromUtf8(CaptionPrefix) + timeText);
+    Form1->setCaption(kCaptionPrefix + timeText);
 
     const platform::LocalTime local = platform::clock().now();
     if (local.minute == LastMinute)
         return;
     LastMinute = local.minute;
-    const schedule::HourMinute now{local.hour, local.minute};
+    const HourMinute now{local.hour, local.minute};
 
     bool announce = false;
-    if (Form1->CheckBox3->isChecked() && now.minute == 0)
+    if (Form1->CheckBox3->Checked() && now.minute == 0)
         announce = true;
     if (intervalDue(now))
         announce = true;
@@ -54,3 +54,5 @@ void ClockTick() {
     if (announce)
         SayTime();
 }
+
+} // namespace schedule

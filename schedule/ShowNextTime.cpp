@@ -3,18 +3,17 @@
 
 #include "app/Unit1.h"
 #include "platform/shared/clock.h"
-#include "platform/qt/widgets/colors.h"
 #include "schedule/ClockText.h"
 
 void ShowNextTime() {
-    if (!Form1->CheckBox1->isChecked()) {
-        Form1->Edit3->setText(QString());
-        platform::paintMenuBackground(Form1->Edit3);
+    if (!Form1->CheckBox1->Checked()) {
+        Form1->Edit3->setText("");
+        Form1->Edit3->setColor(clMenu);
         return;
     }
-    platform::paintWindowBackground(Form1->Edit3);
+    Form1->Edit3->setColor(clWindow);
     const platform::LocalTime now = platform::clock().now();
     const int n = Form1->SpinEdit1->Value();
     const schedule::HourMinute next = schedule::intervalStep({now.hour, now.minute}, n);
-    Form1->Edit3->setText(QString::fromStdString(schedule::clockText(next)));
+    Form1->Edit3->setText(schedule::clockText(next));
 }

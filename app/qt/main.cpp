@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Pelmar-Clock: a talking clock in the notification area.
 #include "app/Unit1.h"
-#include "platform/qt/app/PGAppWnd.h"
+#include "platform/components/TApplication.h"
 
 #include <QApplication>
 

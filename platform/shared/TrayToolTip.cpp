@@ -2,17 +2,24 @@
 #include "platform/shared/TrayToolTip.h"
 
 namespace platform {
+namespace {
 
-QString trayToolTip(const QString& hint, bool showHint) {
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+std::string trayToolTip(const std::string& hint, bool showHint) {
     if (!showHint)
         return {};
-    qsizetype units = 0;
-    for (int points = 0; points < kTrayToolTipMax && units < hint.size(); ++points) {
-        const bool pair = hint.at(units).isHighSurrogate() && units + 1 < hint.size() &&
-                          hint.at(units + 1).isLowSurrogate();
-        units += pair ? 2 : 1;
+    std::size_t bytes = 0;
+    for (int points = 0; points < kTrayToolTipMax && bytes < hint.size(); ++points) {
+        ++bytes;
+        while (bytes < hint.size() && isContinuationByte(hint[bytes]))
+            ++bytes;
     }
-    return hint.left(units);
+    return hint.substr(0, bytes);
 }
 
 } // namespace platform

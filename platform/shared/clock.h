@@ -2,7 +2,7 @@
 #pragma once
 // The one place the program reads the local time; tests install their own clock here.
 
-#include <QString>
+#include <string>
 
 namespace platform {
 
@@ -17,12 +17,12 @@ public:
     virtual ~Clock() = default;
     /// Local time in the system's time zone.
     virtual LocalTime now() = 0;
-    /// The current time with seconds in the user's long time format (LC_TIME's %X).
-    virtual QString timeText() = 0;
+    /// The current time with seconds in the user's long time format, as UTF-8.
+    virtual std::string timeText() = 0;
 };
 
-/// Local time of the instant `secondsSinceEpoch` in the process's time zone (TZ or the system's).
-LocalTime localTimeAt(long long secondsSinceEpoch);
+/// The system's clock, as the toolkit's platform reads it.
+Clock& systemClock();
 
 /// The clock in force: the system clock unless a test installed another.
 Clock& clock();

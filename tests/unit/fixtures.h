@@ -3,10 +3,12 @@
 // Stand-ins for the platform in widget tests: a settable clock and a sound sink that records.
 
 #include "app/Unit1.h"
+#include "app/qt/Form1Window.h"
 #include "platform/shared/clock.h"
 #include "platform/shared/sound.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,11 +29,12 @@ public:
             afterRead();
         return t;
     }
-    QString timeText() override {
+    std::string timeText() override {
         return QStringLiteral("%1:%2:%3")
             .arg(seconds_ / 3600)
             .arg(seconds_ / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds_ % 60, 2, 10, QLatin1Char('0'));
+            .arg(seconds_ % 60, 2, 10, QLatin1Char('0'))
+            .toStdString();
     }
 
     int reads = 0;
@@ -54,7 +57,7 @@ public:
     };
 
     void playFile(const std::string& path) override {
-        plays.push_back({path, Form1 && Form1->say1->isEnabled()});
+        plays.push_back({path, Form1 && Form1->say1->Enabled()});
         if (whilePlaying)
             whilePlaying(path);
     }
@@ -76,8 +79,10 @@ public:
 };
 
 /// The real window over a settable clock and a recording sink; the window goes first at the end.
+/// `form` is the window as the clock's logic sees it, `window` its Qt widgets, found by name.
 struct WindowFixture {
     MockClock clock;
     RecordingSound sound;
     TForm1 form;
+    app::qt::Form1Window& window = app::qt::windowOf(form);
 };

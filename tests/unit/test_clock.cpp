@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The system clock follows the time zone: half-hour offsets and daylight-saving changes.
-#include "platform/shared/clock.h"
+#include "platform/qt/time/SystemClock.h"
 
 #include <QTest>
 #include <cstdlib>
@@ -57,7 +57,7 @@ void TestClock::timeTextInTheCLocale() {
     // The text and the hour are two readings: only a pair taken within one hour can be compared.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const platform::LocalTime before = platform::clock().now();
-        const QString text = platform::clock().timeText();
+        const QString text = QString::fromStdString(platform::clock().timeText());
         const platform::LocalTime after = platform::clock().now();
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(text).hasMatch(),
                  qPrintable(text));
@@ -85,7 +85,7 @@ void TestClock::newSecondIsSeenRightAfterTheBoundary() {
         QCOMPARE(seen.minute, expected.minute);
         if (round % 2 == 1) {
             // The time text follows the same clock.
-            const QString text = platform::clock().timeText();
+            const QString text = QString::fromStdString(platform::clock().timeText());
             QCOMPARE(text.right(2).toInt(), expected.second);
         }
     }

@@ -42,12 +42,13 @@ private Q_SLOTS:
 private:
     void tickAt(int hour, int minute, int second = 0);
     QString heard() const { return sound_->clips().join(QLatin1Char(' ')); }
-    QLineEdit* textOf(TSpinEdit* spin) const { return spin->findChild<QLineEdit*>(); }
+    QLineEdit* textOf(platform::qt::SpinEditWidget* spin) const { return spin->findChild<QLineEdit*>(); }
 
     std::unique_ptr<WindowFixture> fixture_;
     MockClock* clock_ = nullptr;
     RecordingSound* sound_ = nullptr;
     TForm1* form_ = nullptr;
+    app::qt::Form1Window* window_ = nullptr;
 };
 
 void TestSchedule::init() {
@@ -55,6 +56,7 @@ void TestSchedule::init() {
     clock_ = &fixture_->clock;
     sound_ = &fixture_->sound;
     form_ = &fixture_->form;
+    window_ = &fixture_->window;
     // The tests drive every tick themselves.
     form_->Timer1->setEnabled(false);
 }
@@ -69,14 +71,14 @@ void TestSchedule::tickAt(int hour, int minute, int second) {
 }
 
 void TestSchedule::startState() {
-    QVERIFY(!form_->CheckBox1->isChecked());
-    QVERIFY(!form_->CheckBox2->isChecked());
-    QVERIFY(!form_->CheckBox3->isChecked());
-    QCOMPARE(form_->SpinEdit1->Value(), 1);
-    QCOMPARE(form_->SpinEdit2->Value(), 0);
-    QCOMPARE(form_->SpinEdit3->Value(), 0);
-    QCOMPARE(form_->Edit3->text(), QString());
-    QVERIFY(!platform::hasWindowBackground(form_->Edit3));
+    QVERIFY(!window_->CheckBox1->isChecked());
+    QVERIFY(!window_->CheckBox2->isChecked());
+    QVERIFY(!window_->CheckBox3->isChecked());
+    QCOMPARE(window_->SpinEdit1->Value(), 1);
+    QCOMPARE(window_->SpinEdit2->Value(), 0);
+    QCOMPARE(window_->SpinEdit3->Value(), 0);
+    QCOMPARE(window_->Edit3->text(), QString());
+    QVERIFY(!platform::hasWindowBackground(window_->Edit3));
     QCOMPARE(LastMinute, 255);
 }
 
@@ -101,25 +103,25 @@ void TestSchedule::nextTimeWhenTicked() {
     QFETCH(int, second);
     QFETCH(int, n);
     QFETCH(QString, shown);
-    form_->SpinEdit1->setValue(n);
-    form_->CheckBox1->setChecked(false);
+    window_->SpinEdit1->setValue(n);
+    window_->CheckBox1->setChecked(false);
     clock_->set(hour, minute, second);
-    form_->CheckBox1->setChecked(true);
-    QCOMPARE(form_->Edit3->text(), shown);
-    QVERIFY(platform::hasWindowBackground(form_->Edit3));
+    window_->CheckBox1->setChecked(true);
+    QCOMPARE(window_->Edit3->text(), shown);
+    QVERIFY(platform::hasWindowBackground(window_->Edit3));
 }
 
 void TestSchedule::untickTurnsEdit3OffAndRetickCountsFromNow() {
     clock_->set(10, 0);
-    form_->CheckBox1->setChecked(true);
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:01"));
-    form_->CheckBox1->setChecked(false);
-    QCOMPARE(form_->Edit3->text(), QString());
-    QVERIFY(!platform::hasWindowBackground(form_->Edit3));
+    window_->CheckBox1->setChecked(true);
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:01"));
+    window_->CheckBox1->setChecked(false);
+    QCOMPARE(window_->Edit3->text(), QString());
+    QVERIFY(!platform::hasWindowBackground(window_->Edit3));
     clock_->set(10, 7);
-    form_->CheckBox1->setChecked(true);
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:08"));
-    QVERIFY(platform::hasWindowBackground(form_->Edit3));
+    window_->CheckBox1->setChecked(true);
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:08"));
+    QVERIFY(platform::hasWindowBackground(window_->Edit3));
 }
 
 void TestSchedule::changingIntervalTicksBoxAndRestartsCount_data() {
@@ -131,37 +133,37 @@ void TestSchedule::changingIntervalTicksBoxAndRestartsCount_data() {
 void TestSchedule::changingIntervalTicksBoxAndRestartsCount() {
     QFETCH(bool, tickedBefore);
     clock_->set(10, 0);
-    form_->CheckBox1->setChecked(tickedBefore);
+    window_->CheckBox1->setChecked(tickedBefore);
     clock_->set(10, 20);
-    form_->SpinEdit1->setValue(15);
-    QVERIFY(form_->CheckBox1->isChecked());
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:35"));
-    QVERIFY(platform::hasWindowBackground(form_->Edit3));
-    QVERIFY(!form_->CheckBox2->isChecked());
-    QVERIFY(!form_->CheckBox3->isChecked());
+    window_->SpinEdit1->setValue(15);
+    QVERIFY(window_->CheckBox1->isChecked());
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:35"));
+    QVERIFY(platform::hasWindowBackground(window_->Edit3));
+    QVERIFY(!window_->CheckBox2->isChecked());
+    QVERIFY(!window_->CheckBox3->isChecked());
 }
 
 void TestSchedule::emptiedIntervalReadsAsOne() {
-    form_->SpinEdit1->setValue(30);
-    form_->CheckBox1->setChecked(false);
+    window_->SpinEdit1->setValue(30);
+    window_->CheckBox1->setChecked(false);
     clock_->set(12, 0);
-    textOf(form_->SpinEdit1)->clear();
-    QVERIFY(form_->CheckBox1->isChecked());
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("12:01"));
-    QCOMPARE(textOf(form_->SpinEdit1)->text(), QString());
+    textOf(window_->SpinEdit1)->clear();
+    QVERIFY(window_->CheckBox1->isChecked());
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("12:01"));
+    QCOMPARE(textOf(window_->SpinEdit1)->text(), QString());
 }
 
 void TestSchedule::clickInIntervalTextOnlyTicks() {
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
     clock_->set(10, 0);
-    QTest::mouseClick(textOf(form_->SpinEdit1), Qt::LeftButton);
-    QVERIFY(form_->CheckBox1->isChecked());
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:01"));
+    QTest::mouseClick(textOf(window_->SpinEdit1), Qt::LeftButton);
+    QVERIFY(window_->CheckBox1->isChecked());
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:01"));
     // Already ticked: a later click recomputes nothing, although the clock has moved on.
     clock_->set(10, 30);
-    QTest::mouseClick(textOf(form_->SpinEdit1), Qt::LeftButton);
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:01"));
+    QTest::mouseClick(textOf(window_->SpinEdit1), Qt::LeftButton);
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:01"));
 }
 
 void TestSchedule::reminderControlsTickOnlyTheirBox_data() {
@@ -176,23 +178,23 @@ void TestSchedule::reminderControlsTickOnlyTheirBox_data() {
 void TestSchedule::reminderControlsTickOnlyTheirBox() {
     QFETCH(int, which);
     QFETCH(bool, byClick);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-    TSpinEdit* spin = which == 2 ? form_->SpinEdit2 : form_->SpinEdit3;
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    platform::qt::SpinEditWidget* spin = which == 2 ? window_->SpinEdit2 : window_->SpinEdit3;
     if (byClick)
         QTest::mouseClick(textOf(spin), Qt::LeftButton);
     else
         spin->setValue(7);
-    QVERIFY(form_->CheckBox2->isChecked());
-    QVERIFY(!form_->CheckBox1->isChecked());
-    QVERIFY(!form_->CheckBox3->isChecked());
-    QCOMPARE(form_->Edit3->text(), QString());
+    QVERIFY(window_->CheckBox2->isChecked());
+    QVERIFY(!window_->CheckBox1->isChecked());
+    QVERIFY(!window_->CheckBox3->isChecked());
+    QCOMPARE(window_->Edit3->text(), QString());
 }
 
 void TestSchedule::tickShowsTimeText() {
     tickAt(9, 5, 7);
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Pelmar-Clock v2.0      Time:9:05:07"));
-    QCOMPARE(form_->say1->toolTip(), QStringLiteral("9:05:07"));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Pelmar-Clock v2.0      Time:9:05:07"));
+    QCOMPARE(window_->say1->toolTip(), QStringLiteral("9:05:07"));
 }
 
 void TestSchedule::firstTickSaysNothing() {
@@ -214,7 +216,7 @@ void TestSchedule::hourly() {
     QFETCH(QString, phrase);
     tickAt(hour, 0, 0);
     tickAt(hour, 0, 30);
-    form_->CheckBox3->setChecked(true);
+    window_->CheckBox3->setChecked(true);
     for (int minute = 0; minute < 60; ++minute)
         for (int second = minute == 0 ? 31 : 0; second < 60; second += 10)
             tickAt(hour, minute, second);
@@ -229,9 +231,9 @@ void TestSchedule::hourly() {
 void TestSchedule::reminderSetToCurrentMinuteWaitsADay() {
     tickAt(10, 5, 0);
     clock_->set(10, 5, 20);
-    form_->SpinEdit2->setValue(10);
-    form_->SpinEdit3->setValue(5);
-    QVERIFY(form_->CheckBox2->isChecked());
+    window_->SpinEdit2->setValue(10);
+    window_->SpinEdit3->setValue(5);
+    QVERIFY(window_->CheckBox2->isChecked());
     // A tick every minute round the clock: the reminder rings once, a day later.
     for (int i = 1; i <= 24 * 60; ++i) {
         const int t = (10 * 60 + 5 + i) % (24 * 60);
@@ -244,53 +246,53 @@ void TestSchedule::reminderSetToCurrentMinuteWaitsADay() {
 
 void TestSchedule::allThreeDueAtOnce() {
     clock_->set(9, 59, 10);
-    form_->CheckBox1->setChecked(true); // N = 1: due at 10:00
-    form_->CheckBox3->setChecked(true);
-    form_->SpinEdit2->setValue(10); // reminder at 10:00
+    window_->CheckBox1->setChecked(true); // N = 1: due at 10:00
+    window_->CheckBox3->setChecked(true);
+    window_->SpinEdit2->setValue(10); // reminder at 10:00
     tickAt(9, 59, 11);
     tickAt(10, 0, 0);
     QCOMPARE(heard(), QStringLiteral("ring 10 chas2 0 min1"));
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:01"));
-    QVERIFY(platform::hasWindowBackground(form_->Edit3));
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:01"));
+    QVERIFY(platform::hasWindowBackground(window_->Edit3));
 }
 
 void TestSchedule::intervalAndHourlyOnTheSameMinuteSpeakOnce() {
     tickAt(9, 0, 0);
-    form_->SpinEdit1->setValue(60);
-    form_->CheckBox3->setChecked(true);
+    window_->SpinEdit1->setValue(60);
+    window_->CheckBox3->setChecked(true);
     tickAt(9, 0, 1);
     for (int t = 9 * 60 + 1; t < 13 * 60; ++t)
         tickAt(t / 60, t % 60, 0);
     QCOMPARE(heard(), QStringLiteral("10 chas2 0 min1 11 chas2 0 min1 12 chas2 0 min1"));
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("13:00"));
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("13:00"));
 }
 
 void TestSchedule::intervalAcrossMidnight() {
     clock_->set(23, 59, 0);
-    form_->CheckBox1->setChecked(true);
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("0:00"));
+    window_->CheckBox1->setChecked(true);
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("0:00"));
     tickAt(23, 59, 1);
     tickAt(0, 0, 0);
     QCOMPARE(heard(), QStringLiteral("0 chas2 0 min1"));
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("0:01"));
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("0:01"));
 }
 
 void TestSchedule::missedIntervalMinuteStaysSet() {
     clock_->set(10, 5, 0);
-    form_->CheckBox1->setChecked(true);
+    window_->CheckBox1->setChecked(true);
     tickAt(10, 5, 1);
     tickAt(10, 30, 0); // slept past 10:06
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:06"));
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:06"));
     QCOMPARE(heard(), QString());
     tickAt(10, 31, 0);
     tickAt(10, 6, 0); // the clock next shows 10:06 (here: set back)
     QCOMPARE(heard(), QStringLiteral("10 chas2 6 min1"));
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("10:07"));
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:07"));
 }
 
 void TestSchedule::clockSetBackEvaluatesAgain() {
-    form_->SpinEdit2->setValue(10);
-    form_->SpinEdit3->setValue(5);
+    window_->SpinEdit2->setValue(10);
+    window_->SpinEdit3->setValue(5);
     tickAt(10, 4, 59);
     tickAt(10, 5, 0);
     QCOMPARE(heard(), QStringLiteral("ring 10 chas2 5 min1"));
@@ -300,8 +302,8 @@ void TestSchedule::clockSetBackEvaluatesAgain() {
 }
 
 void TestSchedule::sameMinuteHoursApartIsNotEvaluated() {
-    form_->SpinEdit2->setValue(11);
-    form_->SpinEdit3->setValue(5);
+    window_->SpinEdit2->setValue(11);
+    window_->SpinEdit3->setValue(5);
     tickAt(10, 5, 0);
     tickAt(11, 5, 0); // slept from 10:05 to 11:05
     QCOMPARE(heard(), QString());
@@ -309,8 +311,8 @@ void TestSchedule::sameMinuteHoursApartIsNotEvaluated() {
 }
 
 void TestSchedule::timeAfterRingIsReadAfterTheRing() {
-    form_->SpinEdit2->setValue(10);
-    form_->SpinEdit3->setValue(5);
+    window_->SpinEdit2->setValue(10);
+    window_->SpinEdit3->setValue(5);
     tickAt(10, 4, 0);
     sound_->whilePlaying = [this](const std::string& path) {
         if (path == "WAV/ring.wav")
@@ -322,12 +324,12 @@ void TestSchedule::timeAfterRingIsReadAfterTheRing() {
 
 void TestSchedule::intervalKeepsExactSpacing() {
     clock_->set(8, 0, 0);
-    form_->SpinEdit1->setValue(7);
+    window_->SpinEdit1->setValue(7);
     tickAt(8, 0, 1);
     for (int minute = 1; minute <= 30; ++minute)
         tickAt(8, minute, 0);
     QCOMPARE(heard(), QStringLiteral("8 chas2 7 min1 8 chas2 14 min1 8 chas2 20 01 min3 8 chas2 20 8 min1"));
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("8:35"));
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("8:35"));
 }
 
 QTEST_MAIN(TestSchedule)

@@ -27,6 +27,7 @@ private:
     MockClock* clock_ = nullptr;
     RecordingSound* sound_ = nullptr;
     TForm1* form_ = nullptr;
+    app::qt::Form1Window* window_ = nullptr;
 };
 
 void TestSpeech::init() {
@@ -34,6 +35,7 @@ void TestSpeech::init() {
     clock_ = &fixture_->clock;
     sound_ = &fixture_->sound;
     form_ = &fixture_->form;
+    window_ = &fixture_->window;
 }
 
 void TestSpeech::cleanup() {
@@ -59,7 +61,7 @@ void TestSpeech::clipPath() {
     PlayClip(name.toStdString());
     QCOMPARE(sound_->plays.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(sound_->plays.front().path), path);
-    QVERIFY(form_->say1->isEnabled());
+    QVERIFY(window_->say1->isEnabled());
 }
 
 void TestSpeech::say1DisabledExactlyWhileEachClipPlays() {
@@ -68,7 +70,7 @@ void TestSpeech::say1DisabledExactlyWhileEachClipPlays() {
     QCOMPARE(sound_->plays.size(), std::size_t{6});
     for (const auto& play : sound_->plays)
         QVERIFY2(!play.say1Enabled, play.path.c_str());
-    QVERIFY(form_->say1->isEnabled());
+    QVERIFY(window_->say1->isEnabled());
 }
 
 void TestSpeech::sayTime_data() {
@@ -110,11 +112,11 @@ void TestSpeech::say1ClickSaysTheTime() {
 
 void TestSpeech::say1ButtonPressSaysTheTime() {
     clock_->set(2, 2);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-    QTest::mouseClick(form_->say1, Qt::LeftButton);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QTest::mouseClick(window_->say1, Qt::LeftButton);
     QCOMPARE(sound_->clips().join(QLatin1Char(' ')), QStringLiteral("2 chas3 02 min2"));
-    QVERIFY(form_->say1->isEnabled());
+    QVERIFY(window_->say1->isEnabled());
 }
 
 QTEST_MAIN(TestSpeech)

@@ -17,10 +17,12 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+using platform::qt::SpinEditWidget;
+
 namespace {
 
 /// The text part, the child the spin edit types into and the mouse clicks on.
-QLineEdit* editOf(TSpinEdit* spin) {
+QLineEdit* editOf(SpinEditWidget* spin) {
     return spin->findChild<QLineEdit*>();
 }
 
@@ -46,8 +48,8 @@ enum class Mouse { Text, TextDouble, TextRightButton, TextDraggedOut, UpArrow, D
 class Fixture {
 public:
     Fixture(int min, int max, const QString& text)
-        : spin(new TSpinEdit(&window)), other(new QLineEdit(&window)), changes(spin, &TSpinEdit::OnChange),
-          clicks(spin, &TSpinEdit::OnClick) {
+        : spin(new SpinEditWidget(&window)), other(new QLineEdit(&window)),
+          changes(spin, &SpinEditWidget::OnChange), clicks(spin, &SpinEditWidget::OnClick) {
         spin->setGeometry(10, 10, 41, 22);
         other->setGeometry(10, 50, 80, 22);
         window.resize(120, 90);
@@ -56,7 +58,7 @@ public:
         editOf(spin)->setText(text);
         // The spin edit gets the focus only when a test gives it.
         other->setFocus(Qt::OtherFocusReason);
-        QObject::connect(spin, &TSpinEdit::OnChange, spin, [this] { valuesSeen.append(spin->Value()); });
+        QObject::connect(spin, &SpinEditWidget::OnChange, spin, [this] { valuesSeen.append(spin->Value()); });
         changes.clear();
     }
 
@@ -120,7 +122,7 @@ public:
 
     QList<int> valuesSeen; // first, so it outlives the window and whatever it notifies
     QWidget window;
-    TSpinEdit* spin;
+    SpinEditWidget* spin;
     QLineEdit* other;
     QSignalSpy changes;
     QSignalSpy clicks;
@@ -500,7 +502,7 @@ void TestSpinEdit::valueOfText() {
     QFETCH(QString, text);
     QFETCH(int, value);
 
-    TSpinEdit spin;
+    SpinEditWidget spin;
     spin.setMinValue(min);
     spin.setMaxValue(max);
     editOf(&spin)->setText(text);
@@ -667,7 +669,7 @@ void TestSpinEdit::rangeSettersKeepTheText() {
 }
 
 void TestSpinEdit::sizeHintHoldsTheWidestNumber() {
-    TSpinEdit spin;
+    SpinEditWidget spin;
     spin.setMinValue(-1000);
     spin.setMaxValue(60);
     spin.resize(spin.sizeHint());

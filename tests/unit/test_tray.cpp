@@ -2,9 +2,10 @@
 // The tray icon component and the application object: owner, loading, tooltip, deferred hide and
 // show, the click wait on a real timer, the start into the tray, and the end of the run loop.
 #include "app/Unit1.h"
+#include "app/qt/Form1Window.h"
 #include "fixtures.h"
-#include "platform/qt/tray/DeferredOperation.h"
 #include "platform/qt/app/PGAppWnd.h"
+#include "platform/qt/tray/DeferredOperation.h"
 #include "platform/qt/tray/PGTray95.h"
 #include "schedule/ClockTick.h"
 
@@ -19,7 +20,13 @@
 #include <memory>
 #include <stdexcept>
 
+using platform::qt::TrayIcon95;
+
 namespace {
+
+platform::qt::QtApplication& qtApp() {
+    return platform::qt::application();
+}
 
 /// What the notification area was told, kept by the test after the component has gone.
 struct TrayLog {
@@ -58,13 +65,13 @@ private:
 /// A top-level form with a tray icon on a recording backend, as the program sets it up.
 struct TrayFixture {
     explicit TrayFixture(bool mainForm = false) {
-        form = mainForm ? Application->CreateForm<QWidget>() : new QWidget;
+        form = mainForm ? qtApp().CreateForm<QWidget>() : new QWidget;
         auto backendOwned = std::make_unique<RecordingBackend>(log);
         backend = backendOwned.get();
-        tray = new TPGTrayIcon95(form, std::move(backendOwned));
+        tray = new TrayIcon95(form, std::move(backendOwned));
         tray->setIcon(QIcon(QStringLiteral(":/icons/16/pelmar-clock.png")));
         tray->setActive(true);
-        tray->setHint(QStringLiteral("Pelmar-Clock"));
+        tray->setHint("Pelmar-Clock");
         tray->setOptions(TPGTrayIconOptions(toMinimizeToTray) | toHideTaskBarIconOnShowApp);
     }
     ~TrayFixture() { delete form.data(); }
@@ -72,7 +79,19 @@ struct TrayFixture {
     TrayLog log;
     QPointer<QWidget> form;
     RecordingBackend* backend = nullptr;
-    TPGTrayIcon95* tray = nullptr;
+    TrayIcon95* tray = nullptr;
+};
+
+/// Counts the events raised through a component's event.
+class Counter {
+public:
+    explicit Counter(TNotifyEvent& event) {
+        event = [this](TObject*) { ++count_; };
+    }
+    int size() const { return count_; }
+
+private:
+    int count_ = 0;
 };
 
 /// Counts the shows of a widget: a window that flashes up and goes again is still seen.
@@ -118,6 +137,7 @@ private Q_SLOTS:
 
     void startsInTrayWithoutShowingTheWindow();
     void showAppAndMinimiseToTray();
+    void appMinimizeIsRaisedOncePerHide();
     void closeFormsOnHideAppInstead();
     void closingTheMainFormEndsTheRun();
     void sigtermEndsTheRun();
@@ -127,7 +147,7 @@ private Q_SLOTS:
 
 void TestTray::init() {
     // The application object outlives every test: start each one restored, with no tray left.
-    Application->Restore();
+    qtApp().Restore();
 }
 
 // ---- owner, loading, tooltip
@@ -151,7 +171,7 @@ void TestTray::refusesOwnersThatAreNoForm() {
     TrayLog log;
     QString error;
     try {
-        TPGTrayIcon95 tray(owners[owner], std::make_unique<RecordingBackend>(log));
+        TrayIcon95 tray(owners[owner], std::make_unique<RecordingBackend>(log));
         QCOMPARE(tray.parent(), owners[owner]);
     } catch (const std::invalid_argument& e) {
         error = QString::fromUtf8(e.what());
@@ -223,8 +243,8 @@ void TestTray::toolTipIsTheHintCut() {
     TrayFixture f;
     f.tray->Loaded();
     const int before = f.log.toolTipSends;
-    f.tray->setHint(hint);
-    QCOMPARE(f.tray->Hint(), hint); // kept whole
+    f.tray->setHint(hint.toStdString());
+    QCOMPARE(QString::fromStdString(f.tray->Hint()), hint); // kept whole
     QCOMPARE(f.log.toolTipSends, before + 1);
     QCOMPARE(f.log.toolTip, toolTip);
     QCOMPARE(f.tray->ToolTip(), toolTip);
@@ -234,11 +254,11 @@ void TestTray::toolTipIsTheHintCut() {
 void TestTray::sameHintSendsNothing() {
     TrayFixture f;
     f.tray->Loaded();
-    f.tray->setHint(QStringLiteral("10:21:05"));
+    f.tray->setHint("10:21:05");
     const int sends = f.log.toolTipSends;
-    f.tray->setHint(QStringLiteral("10:21:05"));
+    f.tray->setHint("10:21:05");
     QCOMPARE(f.log.toolTipSends, sends);
-    f.tray->setHint(QStringLiteral("10:21:06"));
+    f.tray->setHint("10:21:06");
     QCOMPARE(f.log.toolTipSends, sends + 1);
 }
 
@@ -248,9 +268,9 @@ void TestTray::noToolTipWithoutShowHint() {
     f.tray->Loaded();
     QCOMPARE(f.log.toolTipAtShow, QString());
     const int sends = f.log.toolTipSends;
-    f.tray->setHint(QStringLiteral("10:21:05"));
+    f.tray->setHint("10:21:05");
     QCOMPARE(f.log.toolTipSends, sends);
-    QCOMPARE(f.tray->Hint(), QStringLiteral("10:21:05"));
+    QCOMPARE(f.tray->Hint(), std::string("10:21:05"));
     f.tray->setShowHint(true);
     QCOMPARE(f.log.toolTip, QStringLiteral("10:21:05"));
 }
@@ -320,16 +340,18 @@ void TestTray::clickComesAfterTheWait() {
     QElapsedTimer sincePress;
     qint64 clickedAfter = -1;
     int doubles = 0;
-    connect(f.tray, &TPGTrayIcon95::OnClick, this, [&](QObject* sender) {
-        QCOMPARE(sender, f.tray);
+    TObject* clickedBy = nullptr;
+    f.tray->OnClick = [&](TObject* sender) {
+        clickedBy = sender;
         clickedAfter = sincePress.elapsed();
-    });
-    connect(f.tray, &TPGTrayIcon95::OnDblClick, this, [&] { ++doubles; });
+    };
+    f.tray->OnDblClick = [&](TObject*) { ++doubles; };
     sincePress.start();
     f.backend->press(reason);
     QCOMPARE(clickedAfter, -1);
     QTRY_VERIFY_WITH_TIMEOUT(clickedAfter >= 0, 2000);
-    QVERIFY2(clickedAfter >= TPGTrayIcon95::kClickWaitMs, qPrintable(QString::number(clickedAfter)));
+    QVERIFY2(clickedAfter >= TrayIcon95::kClickWaitMs, qPrintable(QString::number(clickedAfter)));
+    QCOMPARE(clickedBy, static_cast<TObject*>(f.tray));
     QCOMPARE(doubles, 0);
     qInfo("click raised %lld ms after the press", clickedAfter);
 }
@@ -337,8 +359,8 @@ void TestTray::clickComesAfterTheWait() {
 void TestTray::doubleClickCancelsTheWait() {
     TrayFixture f;
     f.tray->Loaded();
-    QSignalSpy clicks(f.tray, &TPGTrayIcon95::OnClick);
-    QSignalSpy doubles(f.tray, &TPGTrayIcon95::OnDblClick);
+    Counter clicks(f.tray->OnClick);
+    Counter doubles(f.tray->OnDblClick);
     f.backend->press(QSystemTrayIcon::Trigger);
     f.backend->press(QSystemTrayIcon::Trigger);
     f.backend->press(QSystemTrayIcon::DoubleClick);
@@ -356,7 +378,7 @@ void TestTray::doubleClickCancelsTheWait() {
 void TestTray::withoutDoubleClickHandlerNoWait() {
     TrayFixture f;
     f.tray->Loaded();
-    QSignalSpy clicks(f.tray, &TPGTrayIcon95::OnClick);
+    Counter clicks(f.tray->OnClick);
     f.backend->press(QSystemTrayIcon::Trigger);
     QCOMPARE(clicks.size(), 1);
 }
@@ -364,11 +386,11 @@ void TestTray::withoutDoubleClickHandlerNoWait() {
 void TestTray::popupMenuTakesTheRightButton() {
     TrayFixture f;
     f.tray->Loaded();
-    connect(f.tray, &TPGTrayIcon95::OnDblClick, this, [] {});
+    f.tray->OnDblClick = [](TObject*) {};
     QMenu menu;
     menu.addAction(QStringLiteral("entry"));
     QSignalSpy shown(&menu, &QMenu::aboutToShow);
-    QSignalSpy clicks(f.tray, &TPGTrayIcon95::OnClick);
+    Counter clicks(f.tray->OnClick);
     f.tray->setPopupMenu(&menu);
     f.tray->setAutoPopup(true);
     f.backend->press(QSystemTrayIcon::Context);
@@ -387,19 +409,19 @@ void TestTray::startsInTrayWithoutShowingTheWindow() {
     // The program's start: the form minimises the application and asks for HideApp while it is
     // built; Run() then makes it visible and starts the loop.
     TrayFixture f(true);
-    QCOMPARE(Application->MainForm(), f.form.data());
+    QCOMPARE(qtApp().MainForm(), f.form.data());
     ShowCounter counter(f.form);
     f.tray->Loaded();
-    Application->Minimize();
+    qtApp().Minimize();
     f.tray->ShowIcon();
     f.tray->HideApp();
     QPointer<QWidget> form = f.form;
     bool stateSeen = false;
     QTimer::singleShot(200, this, [&] {
-        stateSeen = Application->Minimized() && Application->MainFormVisible() && !form->isVisible();
-        Application->Terminate();
+        stateSeen = qtApp().Minimized() && qtApp().MainFormVisible() && !form->isVisible();
+        qtApp().Terminate();
     });
-    QCOMPARE(Application->Run(), 0);
+    QCOMPARE(qtApp().Run(), 0);
     QVERIFY(stateSeen);
     QCOMPARE(counter.shows, 0);
     QVERIFY(!form); // Run() ends by destroying the main form, and the icon with it
@@ -410,18 +432,18 @@ void TestTray::showAppAndMinimiseToTray() {
     TrayFixture f(true);
     ShowCounter counter(f.form);
     f.tray->Loaded();
-    Application->Minimize();
+    qtApp().Minimize();
     f.tray->HideApp();
-    QTRY_VERIFY(Application->Minimized());
+    QTRY_VERIFY(qtApp().Minimized());
     QCoreApplication::processEvents();
     QVERIFY(!f.form->isVisible());
 
     f.tray->ShowApp();
     QVERIFY(!f.form->isVisible()); // carried out later, by the loop
     QTRY_VERIFY(f.form->isVisible());
-    QVERIFY(!Application->Minimized());
+    QVERIFY(!qtApp().Minimized());
     QCOMPARE(f.form->windowState() & Qt::WindowMinimized, Qt::WindowStates());
-    QVERIFY(!Application->TaskbarWindowVisible());
+    QVERIFY(!qtApp().TaskbarWindowVisible());
     QTRY_COMPARE(QApplication::activeWindow(), f.form.data());
     const int shows = counter.shows;
     QVERIFY(shows >= 1);
@@ -429,8 +451,8 @@ void TestTray::showAppAndMinimiseToTray() {
     // The title bar's minimise button: the application minimises and the window goes to the tray.
     f.form->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!f.form->isVisible());
-    QVERIFY(Application->Minimized());
-    QVERIFY(Application->MainFormVisible()); // only hidden: still visible as far as the program goes
+    QVERIFY(qtApp().Minimized());
+    QVERIFY(qtApp().MainFormVisible()); // only hidden: still visible as far as the program goes
     QCoreApplication::processEvents();
     QVERIFY(!f.form->isVisible());
 
@@ -439,6 +461,36 @@ void TestTray::showAppAndMinimiseToTray() {
     QTRY_VERIFY(f.form->isVisible());
     QCOMPARE(f.form->windowState() & Qt::WindowMinimized, Qt::WindowStates());
     QVERIFY(counter.shows > shows);
+}
+
+void TestTray::appMinimizeIsRaisedOncePerHide() {
+    TrayFixture f(true);
+    QSignalSpy minimizes(f.tray, &TrayIcon95::OnAppMinimize);
+    f.tray->Loaded();
+    // The start: the form minimises the application and asks for HideApp itself.
+    qtApp().Minimize();
+    f.tray->ShowIcon();
+    f.tray->HideApp();
+    QTRY_VERIFY(qtApp().Minimized());
+    QTest::qWait(50);
+    QCOMPARE(minimizes.size(), 1);
+
+    f.tray->ShowApp();
+    QTRY_VERIFY(f.form->isVisible());
+    QCOMPARE(minimizes.size(), 1);
+    // The title bar's minimise button.
+    f.form->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!f.form->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(minimizes.size(), 2);
+
+    // HideApp on an open window minimises it once too.
+    f.tray->ShowApp();
+    QTRY_VERIFY(f.form->isVisible());
+    f.tray->HideApp();
+    QTRY_VERIFY(!f.form->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(minimizes.size(), 3);
 }
 
 void TestTray::closeFormsOnHideAppInstead() {
@@ -455,8 +507,8 @@ void TestTray::closeFormsOnHideAppInstead() {
     QTRY_VERIFY(!f.form->isVisible());
     QVERIFY(!other.isVisible());
     QVERIFY(overlay.isVisible()); // like the XEmbed icon's own window
-    QVERIFY(!Application->Minimized());
-    QVERIFY(Application->MainFormVisible());
+    QVERIFY(!qtApp().Minimized());
+    QVERIFY(qtApp().MainFormVisible());
 }
 
 void TestTray::closingTheMainFormEndsTheRun() {
@@ -469,18 +521,18 @@ void TestTray::closingTheMainFormEndsTheRun() {
         form->close();
     });
     // A run that did not end would time the test out.
-    QCOMPARE(Application->Run(), 0);
+    QCOMPARE(qtApp().Run(), 0);
     QVERIFY(!form);
     QCOMPARE(f.log.hides, 1);
     QVERIFY(!f.log.visible);
 }
 
 void TestTray::sigtermEndsTheRun() {
-    Application->Initialize();
+    qtApp().Initialize();
     TrayFixture f(true);
     f.tray->Loaded();
     QTimer::singleShot(100, this, [] { std::raise(SIGTERM); });
-    QCOMPARE(Application->Run(), 0);
+    QCOMPARE(qtApp().Run(), 0);
     QVERIFY(!f.log.visible);
 }
 
@@ -491,14 +543,16 @@ void TestTray::form1TraySettingsAndBindings() {
     clock.set(10, 21, 5);
     RecordingSound sound;
     LastMinute = 7;
-    TForm1* form = Application->CreateForm<TForm1>();
-    std::unique_ptr<TForm1> owned(form);
-    QCOMPARE(Application->MainForm(), form);
-    TPGTrayIcon95* tray = form->PGTrayIcon951;
+    TForm1* form1 = Application->CreateForm<TForm1>();
+    std::unique_ptr<TForm1> owned(form1);
+    app::qt::Form1Window* form = &app::qt::windowOf(*form1);
+    QCOMPARE(qtApp().MainForm(), form);
+    TrayIcon95* tray = form->tray;
     QVERIFY(tray);
+    QCOMPARE(static_cast<TPGTrayIcon95*>(tray), form1->PGTrayIcon951);
     QCOMPARE(tray->parent(), form);
     QVERIFY(tray->Active());
-    QCOMPARE(tray->Hint(), QStringLiteral("Pelmar-Clock"));
+    QCOMPARE(tray->Hint(), std::string("Pelmar-Clock"));
     QVERIFY(tray->ShowHint());
     QVERIFY(tray->AutoPopup());
     QVERIFY(!tray->PopupMenu());
@@ -509,7 +563,7 @@ void TestTray::form1TraySettingsAndBindings() {
 
     // FormCreate: the application is minimised, a hide is pending, the minute gate is open.
     QCOMPARE(LastMinute, 255);
-    QVERIFY(Application->Minimized());
+    QVERIFY(qtApp().Minimized());
     QCoreApplication::processEvents();
     QVERIFY(!form->isVisible());
 
@@ -535,12 +589,12 @@ void TestTray::form1TraySettingsAndBindings() {
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
     QElapsedTimer since;
     since.start();
-    QTRY_VERIFY(since.elapsed() > TPGTrayIcon95::kClickWaitMs + 100);
+    QTRY_VERIFY(since.elapsed() > TrayIcon95::kClickWaitMs + 100);
     QVERIFY(sound.plays.empty());
 
     // The tick writes the time into the tooltip.
-    ClockTick();
-    QCOMPARE(tray->Hint(), QStringLiteral("10:21:05"));
+    schedule::clockTick();
+    QCOMPARE(tray->Hint(), std::string("10:21:05"));
     QCOMPARE(icon->toolTip(), QStringLiteral("10:21:05"));
 }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The once-a-second timer: aligned to the wall clock's second boundaries, never replaying ticks.
-#include "platform/qt/time/TTimer.h"
+#include "platform/qt/time/QtTimer.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 #include <thread>
+
+using platform::qt::QtTimer;
 
 class TestTTimer : public QObject {
     Q_OBJECT
@@ -33,14 +35,14 @@ void TestTTimer::delayToNextTick() {
     QFETCH(qint64, nowMs);
     QFETCH(int, interval);
     QFETCH(int, delay);
-    QCOMPARE(TTimer::delayToNextTick(nowMs, interval), delay);
+    QCOMPARE(QtTimer::delayToNextTick(nowMs, interval), delay);
 }
 
 // Each tick shows the next second: none skipped, none repeated, each early in its second.
 void TestTTimer::ticksFollowSecondBoundaries() {
-    TTimer timer;
+    QtTimer timer;
     QList<qint64> at;
-    connect(&timer, &TTimer::OnTimer, this, [&at] { at << QDateTime::currentMSecsSinceEpoch(); });
+    timer.OnTimer = [&at](TObject*) { at << QDateTime::currentMSecsSinceEpoch(); };
     QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 4, 6000);
     for (qsizetype i = 0; i < at.size(); ++i) {
         QVERIFY2(at[i] % 1000 < 500, qPrintable(QString::number(at[i] % 1000)));
@@ -50,13 +52,13 @@ void TestTTimer::ticksFollowSecondBoundaries() {
 }
 
 void TestTTimer::blockingHandlerIsNotReplayed() {
-    TTimer timer;
+    QtTimer timer;
     QList<qint64> at;
-    connect(&timer, &TTimer::OnTimer, this, [&at] {
+    timer.OnTimer = [&at](TObject*) {
         at << QDateTime::currentMSecsSinceEpoch();
         if (at.size() == 1)
             std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-    });
+    };
     QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 3, 8000);
     // The tick after the long handler comes at the next boundary, not in a burst.
     QVERIFY(at[1] - at[0] >= 2300);
@@ -64,13 +66,17 @@ void TestTTimer::blockingHandlerIsNotReplayed() {
 }
 
 void TestTTimer::disabledTimerIsSilent() {
-    TTimer timer;
+    QtTimer timer;
     timer.setEnabled(false);
-    QSignalSpy spy(&timer, &TTimer::OnTimer);
+    int ticks = 0;
+    timer.OnTimer = [&ticks](TObject* sender) {
+        if (sender)
+            ++ticks;
+    };
     QTest::qWait(1500);
-    QCOMPARE(spy.count(), 0);
+    QCOMPARE(ticks, 0);
     timer.setEnabled(true);
-    QVERIFY(spy.wait(1500));
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 1500);
 }
 
 QTEST_MAIN(TestTTimer)

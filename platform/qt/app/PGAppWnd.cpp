@@ -7,21 +7,25 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSessionManager>
+#include <utility>
 
+namespace platform::qt {
 namespace {
-TApplication instance;
+QtApplication instance;
 } // namespace
 
-TApplication* const Application = &instance;
+QtApplication& application() {
+    return instance;
+}
 
-void TApplication::Initialize() {
+void QtApplication::Initialize() {
     if (initialized_ || !qApp)
         return;
     initialized_ = true;
     // Only the main form's close ends the program, never a helper window that happens to close.
     QApplication::setQuitOnLastWindowClosed(false);
     auto* quitSignals = new platform::QuitSignals(qApp);
-    connect(quitSignals, &platform::QuitSignals::received, this, &TApplication::Terminate);
+    connect(quitSignals, &platform::QuitSignals::received, this, &QtApplication::Terminate);
     // Nothing to save, and the autostart entry starts the program: a session restore would
     // start a second one.
     connect(qApp, &QGuiApplication::saveStateRequest, this,
@@ -30,15 +34,21 @@ void TApplication::Initialize() {
             [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 }
 
-void TApplication::adoptForm(QWidget* form) {
+void QtApplication::adoptForm(TForm* form) {
+    if (auto* window = dynamic_cast<QtFormWindow*>(form->Window()))
+        adoptWidget(window->widget(), form);
+}
+
+void QtApplication::adoptWidget(QWidget* form, TForm* owner) {
     if (mainForm_)
         return;
     mainForm_ = form;
+    mainOwner_ = owner;
     mainFormVisible_ = false;
     form->installEventFilter(this);
 }
 
-int TApplication::Run() {
+int QtApplication::Run() {
     if (mainForm_) {
         mainFormVisible_ = true;
         if (!minimized_)
@@ -46,15 +56,18 @@ int TApplication::Run() {
     }
     const int status = QApplication::exec();
     // The form's components go with it; the tray icon leaves the tray here.
-    delete mainForm_.data();
+    if (mainOwner_)
+        delete std::exchange(mainOwner_, nullptr);
+    else
+        delete mainForm_.data();
     return status;
 }
 
-void TApplication::Terminate() {
+void QtApplication::Terminate() {
     QCoreApplication::exit(0);
 }
 
-void TApplication::Minimize() {
+void QtApplication::Minimize() {
     if (minimized_)
         return;
     minimized_ = true;
@@ -63,7 +76,7 @@ void TApplication::Minimize() {
     Q_EMIT OnMinimize();
 }
 
-void TApplication::Restore() {
+void QtApplication::Restore() {
     if (!minimized_)
         return;
     minimized_ = false;
@@ -72,12 +85,12 @@ void TApplication::Restore() {
     Q_EMIT OnRestore();
 }
 
-void TApplication::HideMainForm() {
+void QtApplication::HideMainForm() {
     if (mainForm_)
         mainForm_->hide();
 }
 
-void TApplication::ShowMainForm() {
+void QtApplication::ShowMainForm() {
     if (!mainForm_)
         return;
     mainFormVisible_ = true;
@@ -86,12 +99,12 @@ void TApplication::ShowMainForm() {
     mainForm_->activateWindow();
 }
 
-void TApplication::mapMainForm() {
+void QtApplication::mapMainForm() {
     mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
     mainForm_->show();
 }
 
-void TApplication::setTaskbarWindowVisible(bool visible) {
+void QtApplication::setTaskbarWindowVisible(bool visible) {
     if (taskbarWindowVisible_ == visible)
         return;
     taskbarWindowVisible_ = visible;
@@ -99,13 +112,13 @@ void TApplication::setTaskbarWindowVisible(bool visible) {
         platform::requestSkipTaskbar(mainForm_, !visible);
 }
 
-void TApplication::afterMainFormClose() {
+void QtApplication::afterMainFormClose() {
     // A close that was refused leaves the form on screen.
     if (mainForm_ && !mainForm_->isVisible())
         Terminate();
 }
 
-bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+bool QtApplication::eventFilter(QObject* watched, QEvent* event) {
     if (watched != mainForm_)
         return false;
     switch (event->type()) {
@@ -119,10 +132,14 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
             Minimize();
         break;
     case QEvent::Close:
-        QMetaObject::invokeMethod(this, &TApplication::afterMainFormClose, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &QtApplication::afterMainFormClose, Qt::QueuedConnection);
         break;
     default:
         break;
     }
     return false;
 }
+
+} // namespace platform::qt
+
+TApplication* const Application = &platform::qt::instance;

@@ -2,27 +2,43 @@
 #pragma once
 // The application object: its main form, the run loop, minimise/restore, and the end of the program.
 
+#include "platform/components/TApplication.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <type_traits>
 
-/// The program's application object, `Application`. The first form it creates becomes the main
+namespace platform::qt {
+
+/// A form's window as Qt sees it: the widget that is the window on screen.
+class QtFormWindow : public platform::FormWindow {
+public:
+    virtual QWidget* widget() = 0;
+};
+
+/// The application object for Qt, `Application`. The first form it creates becomes the main
 /// form. Minimising the application takes its windows off the screen and raises OnMinimize;
 /// restoring brings them back and raises OnRestore. The main form is never a taskbar or pager
 /// entry while the application's taskbar window is hidden (the default): that hint is written
 /// on every show, before the window is mapped. Closing the main form, SIGTERM, SIGINT, SIGHUP
 /// and the end of the desktop session end the run loop with status 0.
-class TApplication : public QObject {
+class QtApplication : public QObject, public TApplication {
     Q_OBJECT
 public:
     /// Takes over the process's termination signals and the session's end. Needs a QApplication.
-    void Initialize();
+    void Initialize() override;
 
-    /// Creates a form; the first one becomes the main form once its construction has returned.
+    /// Creates a form (a TForm, or a bare widget as a window); the first one becomes the main
+    /// form once its construction has returned.
     template <class Form> Form* CreateForm() {
-        auto* form = new Form;
-        adoptForm(form);
-        return form;
+        if constexpr (std::is_base_of_v<QWidget, Form>) {
+            auto* form = new Form;
+            adoptWidget(form, nullptr);
+            return form;
+        } else {
+            return TApplication::CreateForm<Form>();
+        }
     }
     QWidget* MainForm() const { return mainForm_; }
 
@@ -30,15 +46,15 @@ public:
     /// then destroys the main form with everything it owns. Returns the loop's exit status.
     /// While the application is minimised the form is visible only logically: it is mapped when
     /// the application is restored, so a program that starts minimised never flashes its window.
-    int Run();
+    int Run() override;
     /// Ends the run loop with status 0.
-    void Terminate();
+    void Terminate() override;
 
     /// Hides the application's visible windows and raises OnMinimize, unless already minimised.
-    void Minimize();
+    void Minimize() override;
     /// Shows again the windows a minimise took away and raises OnRestore, unless not minimised.
-    void Restore();
-    bool Minimized() const { return minimized_; }
+    void Restore() override;
+    bool Minimized() const override { return minimized_; }
 
     /// Hides the main form without changing its logical visibility.
     void HideMainForm();
@@ -59,14 +75,17 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void adoptForm(TForm* form) override;
 
 private:
-    void adoptForm(QWidget* form);
+    /// `owner` is destroyed at the end of Run() (the widget with it); with none, the widget is.
+    void adoptWidget(QWidget* form, TForm* owner);
     void mapMainForm();
     void afterMainFormClose();
     void setTaskbarWindowVisible(bool visible);
 
     QPointer<QWidget> mainForm_;
+    TForm* mainOwner_ = nullptr;
     bool minimized_ = false;
     bool mainFormVisible_ = false;
     bool taskbarWindowVisible_ = false;
@@ -74,4 +93,6 @@ private:
 };
 
 /// The one application object; usable before Initialize() (tests build forms without it).
-extern TApplication* const Application;
+QtApplication& application();
+
+} // namespace platform::qt

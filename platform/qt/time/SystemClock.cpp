@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/shared/clock.h"
+#include "platform/qt/time/SystemClock.h"
 
+#include <QString>
 #include <ctime>
 
 namespace platform {
@@ -18,12 +19,13 @@ class SystemClock final : public Clock {
 public:
     LocalTime now() override { return localTimeAt(wallSeconds()); }
 
-    QString timeText() override {
+    std::string timeText() override {
         const std::tm local = localNow();
         char text[64];
-        // QCoreApplication has run setlocale(LC_ALL, ""), so %X follows the user's LC_TIME.
+        // QCoreApplication has run setlocale(LC_ALL, ""), so %X follows the user's LC_TIME, in
+        // the locale's own encoding.
         const std::size_t length = std::strftime(text, sizeof text, "%X", &local);
-        return QString::fromLocal8Bit(text, static_cast<qsizetype>(length));
+        return QString::fromLocal8Bit(text, static_cast<qsizetype>(length)).toStdString();
     }
 
 private:
@@ -35,24 +37,18 @@ private:
     }
 };
 
-SystemClock systemClock;
-Clock* current = &systemClock;
-
 } // namespace
+
+Clock& systemClock() {
+    static SystemClock clock;
+    return clock;
+}
 
 LocalTime localTimeAt(long long secondsSinceEpoch) {
     const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm local{};
     localtime_r(&seconds, &local);
     return {local.tm_hour, local.tm_min, local.tm_sec};
-}
-
-Clock& clock() {
-    return *current;
-}
-
-void setClock(Clock* replacement) {
-    current = replacement ? replacement : &systemClock;
 }
 
 } // namespace platform

@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
 
+namespace platform::qt {
 namespace {
 
 // Checked before the QObject exists, so a refused owner never gets a child.
@@ -24,7 +24,7 @@ QObject* formOwner(QObject* owner) {
 
 } // namespace
 
-TPGTrayIcon95::TPGTrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend> backend)
+TrayIcon95::TrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend> backend)
     : QObject(formOwner(owner)),
       backend_(backend ? backend.release() : platform::makeSystemTrayBackend().release()),
       clickWait_(kClickWaitMs, QApplication::doubleClickInterval()) {
@@ -32,20 +32,20 @@ TPGTrayIcon95::TPGTrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconB
     clock_.start();
     clickTimer_.setSingleShot(true);
     clickTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&clickTimer_, &QTimer::timeout, this, &TPGTrayIcon95::clickWaitRanOut);
-    connect(backend_, &platform::TrayIconBackend::activated, this, &TPGTrayIcon95::activated);
-    connect(Application, &TApplication::OnMinimize, this, &TPGTrayIcon95::applicationMinimized);
-    connect(Application, &TApplication::OnRestore, this, &TPGTrayIcon95::applicationRestored);
+    connect(&clickTimer_, &QTimer::timeout, this, &TrayIcon95::clickWaitRanOut);
+    connect(backend_, &platform::TrayIconBackend::activated, this, &TrayIcon95::activated);
+    connect(&application(), &QtApplication::OnMinimize, this, &TrayIcon95::applicationMinimized);
+    connect(&application(), &QtApplication::OnRestore, this, &TrayIcon95::applicationRestored);
     // The final notice of the session's or the program's end: the icon goes at once.
     if (qApp)
-        connect(qApp, &QCoreApplication::aboutToQuit, this, &TPGTrayIcon95::removeIcon);
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &TrayIcon95::removeIcon);
 }
 
-TPGTrayIcon95::~TPGTrayIcon95() {
+TrayIcon95::~TrayIcon95() {
     removeIcon();
 }
 
-void TPGTrayIcon95::Loaded() {
+void TrayIcon95::Loaded() {
     if (!loading_)
         return;
     loading_ = false;
@@ -53,19 +53,19 @@ void TPGTrayIcon95::Loaded() {
         addIcon();
 }
 
-void TPGTrayIcon95::setIcon(const QIcon& icon) {
+void TrayIcon95::setIcon(const QIcon& icon) {
     icon_ = icon;
     if (shown_)
         backend_->setIcon(currentImage());
 }
 
-void TPGTrayIcon95::setDisabledIcon(const QIcon& icon) {
+void TrayIcon95::setDisabledIcon(const QIcon& icon) {
     disabledIcon_ = icon;
     if (shown_)
         backend_->setIcon(currentImage());
 }
 
-void TPGTrayIcon95::setState(TPGTrayIconState state) {
+void TrayIcon95::setState(TPGTrayIconState state) {
     if (state_ == state)
         return;
     state_ = state;
@@ -73,11 +73,11 @@ void TPGTrayIcon95::setState(TPGTrayIconState state) {
         backend_->setIcon(currentImage());
 }
 
-QIcon TPGTrayIcon95::currentImage() const {
+QIcon TrayIcon95::currentImage() const {
     return state_ == tsDisabled ? disabledIcon_ : icon_;
 }
 
-void TPGTrayIcon95::setActive(bool active) {
+void TrayIcon95::setActive(bool active) {
     if (loading_) {
         active_ = active;
         return;
@@ -88,11 +88,11 @@ void TPGTrayIcon95::setActive(bool active) {
         HideIcon();
 }
 
-QString TPGTrayIcon95::ToolTip() const {
-    return platform::trayToolTip(hint_, showHint_);
+QString TrayIcon95::ToolTip() const {
+    return QString::fromStdString(platform::trayToolTip(hint_, showHint_));
 }
 
-void TPGTrayIcon95::setHint(const QString& hint) {
+void TrayIcon95::setHint(const std::string& hint) {
     if (hint == hint_)
         return;
     hint_ = hint;
@@ -100,7 +100,7 @@ void TPGTrayIcon95::setHint(const QString& hint) {
         backend_->setToolTip(ToolTip());
 }
 
-void TPGTrayIcon95::setShowHint(bool showHint) {
+void TrayIcon95::setShowHint(bool showHint) {
     if (showHint == showHint_)
         return;
     showHint_ = showHint;
@@ -108,7 +108,7 @@ void TPGTrayIcon95::setShowHint(bool showHint) {
         backend_->setToolTip(ToolTip());
 }
 
-void TPGTrayIcon95::ShowIcon() {
+void TrayIcon95::ShowIcon() {
     if (active_)
         return;
     active_ = true;
@@ -116,12 +116,12 @@ void TPGTrayIcon95::ShowIcon() {
         addIcon();
 }
 
-void TPGTrayIcon95::HideIcon() {
+void TrayIcon95::HideIcon() {
     active_ = false;
     removeIcon();
 }
 
-void TPGTrayIcon95::addIcon() {
+void TrayIcon95::addIcon() {
     // One add carries the image and the tooltip. Without a tray host Qt keeps the icon and
     // docks it when one appears; either way there is nothing to report.
     backend_->setIcon(currentImage());
@@ -130,65 +130,67 @@ void TPGTrayIcon95::addIcon() {
     shown_ = true;
 }
 
-void TPGTrayIcon95::removeIcon() {
+void TrayIcon95::removeIcon() {
     if (!shown_)
         return;
     shown_ = false;
     backend_->hide();
 }
 
-void TPGTrayIcon95::HideApp() {
+void TrayIcon95::HideApp() {
     deferred_.request([this] { doHideApp(); });
 }
 
-void TPGTrayIcon95::ShowApp() {
+void TrayIcon95::ShowApp() {
     deferred_.request([this] { doShowApp(); });
 }
 
-void TPGTrayIcon95::doHideApp() {
+void TrayIcon95::doHideApp() {
     if (options_.testFlag(toCloseFormsOnHideApp)) {
-        Application->HideMainForm();
+        application().HideMainForm();
         // Forms and dialogs only: the XEmbed icon itself is a top-level window that bypasses the
         // window manager, and menus and tooltips are popups.
         for (QWidget* window : QApplication::topLevelWidgets()) {
             const Qt::WindowType type = window->windowType();
-            if (window != Application->MainForm() && window->isVisible() &&
+            if (window != application().MainForm() && window->isVisible() &&
                 (type == Qt::Window || type == Qt::Dialog) &&
                 !window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
                 window->close();
         }
         return;
     }
-    Application->Minimize();
-    Q_EMIT OnAppMinimize(this);
-    Application->HideTaskbarWindow();
-    Application->HideMainForm();
+    // The minimise notification raises OnAppMinimize; it needs no second HideApp from here.
+    hiding_ = true;
+    application().Minimize();
+    hiding_ = false;
+    application().HideTaskbarWindow();
+    application().HideMainForm();
 }
 
-void TPGTrayIcon95::doShowApp() {
+void TrayIcon95::doShowApp() {
     // The restore asks for ShowApp once more; that run finds nothing to restore.
-    if (Application->Minimized())
-        Application->Restore();
+    if (application().Minimized())
+        application().Restore();
     if (options_.testFlag(toHideTaskBarIconOnShowApp))
-        Application->HideTaskbarWindow();
+        application().HideTaskbarWindow();
     else
-        Application->ShowTaskbarWindow();
-    Application->ShowMainForm();
+        application().ShowTaskbarWindow();
+    application().ShowMainForm();
 }
 
-void TPGTrayIcon95::applicationMinimized() {
-    if (active_ && options_.testFlag(toMinimizeToTray))
+void TrayIcon95::applicationMinimized() {
+    if (active_ && options_.testFlag(toMinimizeToTray) && !hiding_)
         HideApp();
     Q_EMIT OnAppMinimize(this);
 }
 
-void TPGTrayIcon95::applicationRestored() {
+void TrayIcon95::applicationRestored() {
     if (active_)
         ShowApp();
     Q_EMIT OnAppRestore(this);
 }
 
-void TPGTrayIcon95::activated(QSystemTrayIcon::ActivationReason reason) {
+void TrayIcon95::activated(QSystemTrayIcon::ActivationReason reason) {
     const qint64 now = clock_.elapsed();
     switch (reason) {
     case QSystemTrayIcon::Context:
@@ -200,8 +202,8 @@ void TPGTrayIcon95::activated(QSystemTrayIcon::ActivationReason reason) {
     case QSystemTrayIcon::Trigger:
     case QSystemTrayIcon::MiddleClick: {
         // Nobody to tell a double-click to: no reason to wait.
-        if (!isSignalConnected(QMetaMethod::fromSignal(&TPGTrayIcon95::OnDblClick))) {
-            Q_EMIT OnClick(this);
+        if (!OnDblClick) {
+            raiseEvent(OnClick, this);
             return;
         }
         clickWait_.setDoubleClickInterval(QApplication::doubleClickInterval());
@@ -221,13 +223,13 @@ void TPGTrayIcon95::activated(QSystemTrayIcon::ActivationReason reason) {
     }
 }
 
-void TPGTrayIcon95::clickWaitRanOut() {
+void TrayIcon95::clickWaitRanOut() {
     const platform::ClickWait::Events events = clickWait_.expire(clock_.elapsed());
     armClickTimer();
     notify(events);
 }
 
-void TPGTrayIcon95::armClickTimer() {
+void TrayIcon95::armClickTimer() {
     const std::optional<std::int64_t> deadline = clickWait_.deadline();
     if (!deadline) {
         clickTimer_.stop();
@@ -238,13 +240,12 @@ void TPGTrayIcon95::armClickTimer() {
     clickTimer_.start(static_cast<int>(left));
 }
 
-void TPGTrayIcon95::notify(const platform::ClickWait::Events& events) {
+void TrayIcon95::notify(const platform::ClickWait::Events& events) {
     // The handlers may block (speech) while further notices wait in the queue: the timer is
     // already armed for whatever the wait holds next.
     for (const platform::ClickWait::Event event : events) {
-        if (event == platform::ClickWait::Event::Click)
-            Q_EMIT OnClick(this);
-        else
-            Q_EMIT OnDblClick(this);
+        raiseEvent(event == platform::ClickWait::Event::Click ? OnClick : OnDblClick, this);
     }
 }
+
+} // namespace platform::qt

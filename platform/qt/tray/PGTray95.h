@@ -2,9 +2,10 @@
 #pragma once
 // The tray icon component: the icon and its tooltip, click and double-click, hiding and showing the app.
 
-#include "platform/shared/ClickWait.h"
+#include "platform/components/TPGTrayIcon95.h"
 #include "platform/qt/tray/DeferredOperation.h"
 #include "platform/qt/tray/TrayIconBackend.h"
+#include "platform/shared/ClickWait.h"
 
 #include <QElapsedTimer>
 #include <QFlags>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <string>
 
 enum TPGTrayIconState { tsEnabled, tsDisabled, tsAnimated };
 
@@ -34,13 +36,15 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TPGTrayIconOptions)
 /// raises OnDblClick at once. HideApp and ShowApp are carried out by the event loop, and a
 /// request replaces one still pending. The icon leaves the tray when the component is destroyed
 /// and as soon as the application is about to quit.
-class TPGTrayIcon95 : public QObject {
+namespace platform::qt {
+
+class TrayIcon95 : public QObject, public TPGTrayIcon95 {
     Q_OBJECT
 public:
     /// Throws std::invalid_argument unless `owner` is a top-level form (a QWidget window). The
     /// backend (the desktop's tray unless given) becomes a child of the component.
-    explicit TPGTrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend> backend = nullptr);
-    ~TPGTrayIcon95() override;
+    explicit TrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend> backend = nullptr);
+    ~TrayIcon95() override;
 
     /// The end of the owner's loading: stored settings take effect.
     void Loaded();
@@ -56,10 +60,8 @@ public:
     bool Active() const { return active_; }
     void setActive(bool active);
 
-    QString Hint() const { return hint_; }
-    /// Stores the whole text; while shown, the tray gets its first 63 characters at once. The
-    /// text already held sends nothing.
-    void setHint(const QString& hint);
+    std::string Hint() const override { return hint_; }
+    void setHint(const std::string& hint) override;
     bool ShowHint() const { return showHint_; }
     void setShowHint(bool showHint);
     /// The tooltip given to the tray: Hint cut to 63 characters, or empty without ShowHint.
@@ -75,20 +77,19 @@ public:
     void setOptions(TPGTrayIconOptions options) { options_ = options; }
 
     /// Adds the icon and sets Active, unless Active already is.
-    void ShowIcon();
+    void ShowIcon() override;
     /// Removes the icon and clears Active.
     void HideIcon();
     /// Puts the application into the tray: no window on screen, no taskbar button. Deferred.
-    virtual void HideApp();
+    void HideApp() override;
     /// Brings the application back: the main form in its normal state, in front, active. Deferred.
-    virtual void ShowApp();
+    void ShowApp() override;
 
     /// Milliseconds a press waits for a double-click before it counts as a click.
     static constexpr int kClickWaitMs = 400;
 
 Q_SIGNALS:
-    void OnClick(QObject* sender);
-    void OnDblClick(QObject* sender);
+    /// Once for every minimise of the application, by whatever means.
     void OnAppMinimize(QObject* sender);
     void OnAppRestore(QObject* sender);
 
@@ -112,8 +113,9 @@ private:
     bool active_ = false;
     bool loading_ = true;
     bool shown_ = false;
-    QString hint_;
+    std::string hint_;
     bool showHint_ = true;
+    bool hiding_ = false; ///< inside HideApp, whose own minimise needs no second HideApp
     bool autoPopup_ = false;
     QPointer<QMenu> popupMenu_;
     TPGTrayIconOptions options_ = TPGTrayIconOptions(toMinimizeToTray) | toCloseFormsOnHideApp;
@@ -123,3 +125,5 @@ private:
     QTimer clickTimer_;
     QElapsedTimer clock_;
 };
+
+} // namespace platform::qt

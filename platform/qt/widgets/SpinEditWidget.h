@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QString>
 
+/// The spin edit for Qt, with the shared value rules (platform/shared/SpinEditRules.h).
 /// The text is the state: `Value()` is the whole number it spells (an optional sign and ASCII
 /// digits), held within MinValue..MaxValue, and MinValue when it spells none ("", "-", "+").
 ///
@@ -20,7 +21,9 @@
 /// in the text part only; a double click counts once. The arrows, Up/Down, PageUp/PageDown and
 /// the wheel step by 1 (also with Ctrl held), stop at the ends without a notification there and
 /// never wrap. At an end the arrow is drawn disabled.
-class TSpinEdit : public QAbstractSpinBox {
+namespace platform::qt {
+
+class SpinEditWidget : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int MinValue READ MinValue WRITE setMinValue)
     Q_PROPERTY(int MaxValue READ MaxValue WRITE setMaxValue)
@@ -31,7 +34,7 @@ class TSpinEdit : public QAbstractSpinBox {
     Q_PROPERTY(int maximum READ MaxValue DESIGNABLE false)
     Q_PROPERTY(int stepSize READ Increment CONSTANT DESIGNABLE false)
 public:
-    explicit TSpinEdit(QWidget* parent = nullptr);
+    explicit SpinEditWidget(QWidget* parent = nullptr);
 
     int MinValue() const { return min_; }
     /// Also raises MaxValue to `value` if it was lower. The text is left as it is.
@@ -62,7 +65,6 @@ protected:
 private:
     void onEditTextChanged(const QString& text);
     void rangeChanged();
-    int bounded(long long number) const;
 
     int min_ = 0;
     int max_ = 99;
@@ -70,3 +72,5 @@ private:
     int notifiedValue_ = 0;
     bool pressInText_ = false;
 };
+
+} // namespace platform::qt

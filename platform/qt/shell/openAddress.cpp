@@ -6,9 +6,9 @@
 
 namespace platform {
 
-void openAddress(const QString& address) {
+void openAddress(const std::string& address) {
     // StrictMode refuses a malformed address instead of guessing at it.
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (url.isValid())
         QDesktopServices::openUrl(url);
 }

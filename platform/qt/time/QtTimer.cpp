@@ -1,32 +1,33 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/time/TTimer.h"
+#include "platform/qt/time/QtTimer.h"
 
 #include <QDateTime>
 
+namespace platform::qt {
 namespace {
 // Land a little after the boundary so that the clock already reads the new second.
 constexpr int kBoundaryLeadMs = 2;
 constexpr int kEarlyToleranceMs = 50;
 } // namespace
 
-TTimer::TTimer(QObject* parent) : QObject(parent) {
+QtTimer::QtTimer(QObject* parent) : QObject(parent) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &TTimer::fire);
+    connect(&timer_, &QTimer::timeout, this, &QtTimer::fire);
     arm();
 }
 
-void TTimer::setInterval(int milliseconds) {
+void QtTimer::setInterval(int milliseconds) {
     interval_ = milliseconds;
     arm();
 }
 
-void TTimer::setEnabled(bool enabled) {
+void QtTimer::setEnabled(bool enabled) {
     enabled_ = enabled;
     arm();
 }
 
-int TTimer::delayToNextTick(qint64 nowMs, int intervalMs) {
+int QtTimer::delayToNextTick(qint64 nowMs, int intervalMs) {
     if (intervalMs <= 0)
         return 0;
     // Only whole seconds are aligned to the wall clock; other intervals simply run freely.
@@ -37,14 +38,14 @@ int TTimer::delayToNextTick(qint64 nowMs, int intervalMs) {
     return untilBoundary + (intervalMs - 1000) + kBoundaryLeadMs;
 }
 
-void TTimer::arm() {
+void QtTimer::arm() {
     timer_.stop();
     if (!enabled_ || interval_ <= 0)
         return;
     timer_.start(delayToNextTick(QDateTime::currentMSecsSinceEpoch(), interval_));
 }
 
-void TTimer::fire() {
+void QtTimer::fire() {
     // A timer that comes back a hair before the boundary would show the old second twice:
     // wait the few ms that remain instead of ticking now.
     const qint64 intoSecond = QDateTime::currentMSecsSinceEpoch() % 1000;
@@ -52,7 +53,9 @@ void TTimer::fire() {
         arm();
         return;
     }
-    Q_EMIT OnTimer(this);
+    raiseEvent(OnTimer, this);
     // Armed after the handler: one that blocked (speech) is followed by the next boundary.
     arm();
 }
+
+} // namespace platform::qt

@@ -5,7 +5,7 @@
 #include "app/qt/Form1Window.h"
 #include "fixtures.h"
 #include "platform/qt/app/PGAppWnd.h"
-#include "platform/qt/tray/DeferredOperation.h"
+#include "platform/qt/app/PostToEventLoop.h"
 #include "platform/qt/tray/PGTray95.h"
 #include "schedule/ClockTick.h"
 
@@ -278,7 +278,7 @@ void TestTray::noToolTipWithoutShowHint() {
 // ---- deferred operations
 
 void TestTray::laterRequestReplacesPendingOne() {
-    platform::DeferredOperation deferred;
+    platform::DeferredOperation deferred(platform::qt::postToEventLoop(qApp));
     QStringList ran;
     deferred.request([&] { ran << QStringLiteral("hide"); });
     deferred.request([&] { ran << QStringLiteral("show"); });
@@ -290,7 +290,7 @@ void TestTray::laterRequestReplacesPendingOne() {
 }
 
 void TestTray::requestRunsAfterEventsQueuedBeforeIt() {
-    platform::DeferredOperation deferred;
+    platform::DeferredOperation deferred(platform::qt::postToEventLoop(qApp));
     QStringList ran;
     QMetaObject::invokeMethod(
         this, [&] { ran << QStringLiteral("queued before"); }, Qt::QueuedConnection);
@@ -300,7 +300,7 @@ void TestTray::requestRunsAfterEventsQueuedBeforeIt() {
 }
 
 void TestTray::exceptionInOperationIsSwallowed() {
-    platform::DeferredOperation deferred;
+    platform::DeferredOperation deferred(platform::qt::postToEventLoop(qApp));
     int runs = 0;
     deferred.request([&] {
         ++runs;
@@ -313,7 +313,7 @@ void TestTray::exceptionInOperationIsSwallowed() {
 }
 
 void TestTray::operationMayRequestTheNext() {
-    platform::DeferredOperation deferred;
+    platform::DeferredOperation deferred(platform::qt::postToEventLoop(qApp));
     QStringList ran;
     deferred.request([&] {
         ran << QStringLiteral("first");

@@ -2,6 +2,7 @@
 #include "platform/qt/tray/PGTray95.h"
 
 #include "platform/qt/app/PGAppWnd.h"
+#include "platform/qt/app/PostToEventLoop.h"
 #include "platform/shared/TrayToolTip.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ QObject* formOwner(QObject* owner) {
 TrayIcon95::TrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend> backend)
     : QObject(formOwner(owner)),
       backend_(backend ? backend.release() : platform::makeSystemTrayBackend().release()),
-      clickWait_(kClickWaitMs, QApplication::doubleClickInterval()) {
+      deferred_(postToEventLoop(this)), clickWait_(kClickWaitMs, QApplication::doubleClickInterval()) {
     backend_->setParent(this);
     clock_.start();
     clickTimer_.setSingleShot(true);

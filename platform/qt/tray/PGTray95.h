@@ -3,9 +3,9 @@
 // The tray icon component: the icon and its tooltip, click and double-click, hiding and showing the app.
 
 #include "platform/components/TPGTrayIcon95.h"
-#include "platform/qt/tray/DeferredOperation.h"
 #include "platform/qt/tray/TrayIconBackend.h"
 #include "platform/shared/ClickWait.h"
+#include "platform/shared/DeferredOperation.h"
 
 #include <QElapsedTimer>
 #include <QFlags>

@@ -1,12 +1,18 @@
 # SPDX-License-Identifier: MIT
 # Checks of an installed tree, shared by the install and the package tests. Source this file.
 #
-#   installed_check_files ROOT PREFIX     the files under ROOT/PREFIX are exactly installed-files.txt
+#   installed_check_files ROOT PREFIX SRC the files under ROOT/PREFIX are exactly installed-files.txt
+#                                         and the clips of SRC's inventory
 #   installed_check_entries ROOT PREFIX   the menu and autostart entries start the program in the
 #                                         data folder, which holds the 33 clips
 #   installed_check_clips ROOT PREFIX SRC the installed clips are the source's WAV/*.wav
 
 INSTALLED_LIST=$(dirname "${BASH_SOURCE[0]}")/installed-files.txt
+
+# clip_names SRC: the names in the source's one clip list, one a line.
+clip_names() {
+    sed -n '/kClipNames = {/,/};/p' "$1/speech/ClipInventory.h" | grep -o '"[0-9a-z]*"' | tr -d '"'
+}
 
 _installed_fail() {
     echo "FAIL: $*" >&2
@@ -18,10 +24,15 @@ entry_value() {
     sed -n "s/^$2=//p" "$1" | head -n 1
 }
 
+# installed_expected SRC: every file an install puts under its prefix, sorted.
+installed_expected() {
+    (cat "$INSTALLED_LIST"; clip_names "$1" | sed 's|.*|share/pelmar-clock/WAV/&.wav|') | LC_ALL=C sort
+}
+
 installed_check_files() {
-    local root=$1 prefix=$2 listed
+    local root=$1 prefix=$2 src=$3 listed
     listed=$(cd "$root$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
-    if ! diff -u "$INSTALLED_LIST" <(printf '%s\n' "$listed") >&2; then
+    if ! diff -u <(installed_expected "$src") <(printf '%s\n' "$listed") >&2; then
         _installed_fail "installed files differ from $INSTALLED_LIST (- expected, + installed)"
         return 1
     fi
@@ -51,7 +62,7 @@ installed_check_entries() {
     [ "$(entry_value "$entry" Categories)" = "Utility;Clock;" ] || _installed_fail "$entry: Categories" || return 1
     [ "$(entry_value "$entry" NoDisplay)" != true ] || _installed_fail "$entry: hidden from the menu" || return 1
     [ "$(find "$root$data/WAV" -name '*.wav' | wc -l)" -eq 33 ] ||
-        _installed_fail "$data/WAV does not hold 33 clips"
+        _installed_fail "$data/WAV does not hold the 33 clips"
 }
 
 installed_check_clips() {

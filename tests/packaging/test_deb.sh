@@ -51,7 +51,8 @@ dpkg-deb --contents "$deb" >"$work/contents.txt"
 awk '$2 != "root/root" { print "not root/root: " $0; bad = 1 } END { exit bad }' "$work/contents.txt" ||
     fail "files not owned by root"
 listed=$(awk '$1 ~ /^-/ { sub(/^\.\/usr\//, "", $6); print $6 }' "$work/contents.txt" | LC_ALL=C sort)
-diff -u "$INSTALLED_LIST" <(printf '%s\n' "$listed") >&2 || fail "package contents differ from installed-files.txt"
+diff -u <(installed_expected "$src") <(printf '%s\n' "$listed") >&2 ||
+    fail "package contents differ from installed-files.txt and the clips"
 grep -Eq '^-rwxr-xr-x .* \./usr/bin/pelmar-clock$' "$work/contents.txt" || fail "usr/bin/pelmar-clock is not 0755"
 if awk '$1 ~ /^-/ && $6 !~ /\/bin\// && $1 != "-rw-r--r--"' "$work/contents.txt" | grep .; then
     fail "data files that are not 0644"
@@ -73,7 +74,7 @@ echo "lintian: no errors, no warnings"
 step "unpack into a scratch root"
 root=$work/root
 dpkg-deb --extract "$deb" "$root"
-installed_check_files "$root" /usr
+installed_check_files "$root" /usr "$src"
 installed_check_entries "$root" /usr
 installed_check_clips "$root" /usr "$src"
 entry=$root/usr/share/applications/pelmar-clock.desktop

@@ -11,7 +11,7 @@ root=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-install.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 
 DESTDIR=$root cmake --install "$build" >/dev/null
-installed_check_files "$root" "$prefix"
+installed_check_files "$root" "$prefix" "$src"
 installed_check_entries "$root" "$prefix"
 installed_check_clips "$root" "$prefix" "$src"
 echo "installed under $prefix: $(wc -l <"$INSTALLED_LIST") files, entries start in $prefix/share/pelmar-clock"

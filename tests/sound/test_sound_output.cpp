@@ -4,6 +4,7 @@
 
 #include "platform/shared/sound.h"
 #include "platform/qt/sound/sound_bell.h"
+#include "speech/ClipInventory.h"
 
 #include <QDir>
 #include <QFile>
@@ -298,11 +299,8 @@ private Q_SLOTS:
         QTest::newRow("phrase 10:25") << QStringList{"10", "chas3", "20", "5", "min3"};
         QTest::newRow("ring, then 7:32") << QStringList{"ring", "7", "chas3", "30", "2", "min2"};
         QStringList all;
-        for (int i = 0; i <= 20; ++i) {
-            all << QString::number(i);
-        }
-        all << QStringList{"30",    "40",    "50",   "01",   "02",   "chas1",
-                           "chas2", "chas3", "min1", "min2", "min3", "ring"};
+        for (const std::string_view name : speech::kClipNames)
+            all << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
         QTest::newRow("all 33 clips") << all;
     }
 

@@ -22,6 +22,8 @@
 //
 // Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage error.
 
+#include "speech/ClipInventory.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -38,10 +40,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 33> kNames = {
-    "0",  "1",  "2",  "3",  "4",     "5",     "6",     "7",    "8",    "9",    "10",
-    "11", "12", "13", "14", "15",    "16",    "17",    "18",   "19",   "20",   "30",
-    "40", "50", "01", "02", "chas1", "chas2", "chas3", "min1", "min2", "min3", "ring"};
+constexpr const auto& kNames = speech::kClipNames;
 
 double frequencyOf(std::size_t index) {
     return 400.0 + 200.0 * static_cast<double>(index);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The clip table of a clock time: the edge cases and the agreement rule over the whole day.
+#include "speech/ClipInventory.h"
 #include "speech/TimePhrase.h"
 
 #include <QTest>
@@ -78,10 +79,11 @@ void TestTimePhrase::hoursTable() {
 
 // The rule on the last two digits, checked independently of the table for every minute of the day.
 void TestTimePhrase::agreementOverTheWholeDay() {
-    const QSet<QString> inventory = {"0",  "1",  "2",     "3",     "4",     "5",    "6",    "7",
-                                     "8",  "9",  "10",    "11",    "12",    "13",   "14",   "15",
-                                     "16", "17", "18",    "19",    "20",    "30",   "40",   "50",
-                                     "01", "02", "chas1", "chas2", "chas3", "min1", "min2", "min3"};
+    QSet<QString> inventory;
+    for (const std::string_view name : speech::kClipNames)
+        inventory.insert(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    QCOMPARE(inventory.size(), 33);
+    QVERIFY(inventory.remove(QStringLiteral("ring")));
     for (int hour = 0; hour < 24; ++hour) {
         for (int minute = 0; minute < 60; ++minute) {
             const Clips clips = speech::timePhrase(hour, minute);

@@ -2,7 +2,9 @@
 #pragma once
 // Times of day as the schedule writes and compares them, and the every-N-minutes step.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace schedule {
 
@@ -14,6 +16,9 @@ struct HourMinute {
 
 /// "H:MM" in ASCII whatever the locale: 0:00, 9:05, 10:30, 23:59.
 std::string clockText(HourMinute time);
+
+/// The time a clockText() wrote; nothing for any other text.
+std::optional<HourMinute> parseClockText(std::string_view text);
 
 /// `time` plus `n` minutes (1..60), carrying once into the hour, hour 24 becoming 0.
 HourMinute intervalStep(HourMinute time, int n);

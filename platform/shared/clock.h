@@ -10,6 +10,8 @@ struct LocalTime {
     int hour = 0;   ///< 0..23
     int minute = 0; ///< 0..59
     int second = 0; ///< 0..59 (60 on a leap second)
+    /// The local calendar date as a day number (1970-01-01 is 0): tells a day from the next.
+    long long day = 0;
 };
 
 class Clock {

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 # End to end: schedule options set from the keyboard in the window, as a user sets them, under a
 # faked clock; the announcement is heard at its minute, once, and the caption shows the seconds.
+# interval_sleep: the program is stopped and its clock moved on past the due minute, as in a
+# suspend; the missed time is not said, and the next time on the cadence is, once.
 #
-#   test_schedule.sh hourly|interval|reminder BINARY TONECODE
+#   test_schedule.sh hourly|interval|interval_sleep|reminder BINARY TONECODE
 set -u
 scenario=$1 binary=$2 tonecode=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +16,7 @@ harness_init "schedule-$scenario"
 case $scenario in
 hourly) start='2026-12-20 10:59:44' ;;
 interval) start='2026-12-20 23:59:44' ;;
+interval_sleep) start='2026-12-20 10:00:05' ;;
 reminder) start='2026-12-20 11:00:40' ;;
 *)
     echo "unknown scenario $scenario" >&2
@@ -30,7 +33,15 @@ mkdir -p "$HARNESS_DIR/WAV"
 "$tonecode" make "$HARNESS_DIR/WAV" >/dev/null || harness_fail "tonecode make"
 recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"
 
-FAKETIME_AT=$start app_start "$binary"
+if [ "$scenario" = interval_sleep ]; then
+    # The clock read from a file, so that the test can move it on while the program is stopped.
+    clock_file="$HARNESS_DIR/faketime"
+    echo "@$start" >"$clock_file"
+    faketime_lib=$(_harness_faketime_lib) || harness_fail "libfaketime.so.1 not found"
+    app_start "$binary" "LD_PRELOAD=$faketime_lib" "FAKETIME_TIMESTAMP_FILE=$clock_file" FAKETIME_NO_CACHE=1
+else
+    FAKETIME_AT=$start app_start "$binary"
+fi
 icon=$(tray_icon_of "$APP_PID") || harness_fail "the icon did not dock"
 dblclick_icon "$icon"
 win=$(poll_until 10 window_of "$APP_PID" 'Pelmar-Clock') || harness_fail "the window did not open"
@@ -89,6 +100,26 @@ interval)
     next=$(edit3_text)
     [ "$next" = "0:01" ] || harness_fail "Edit3 shows '$next' after midnight, not 0:01"
     expected="0 chas2 0 min1"
+    ;;
+interval_sleep)
+    # N = 2 typed into the interval box ticks the box and shows now + 2 in Edit3.
+    tabs 1
+    xdotool key --delay 40 ctrl+a 2 Tab
+    due=$(poll_until 5 edit3_text | tail -n 1)
+    case $due in
+    10:02) next=10:04 expected="10 chas2 4 min2" ;;
+    10:03) next=10:05 expected="10 chas2 5 min1" ;;
+    *) harness_fail "Edit3 shows '$due' after N = 2 was typed at 10:00" ;;
+    esac
+    # Asleep from before the due minute to a few seconds before the next time on the cadence.
+    wake="${due%:*}:0$((${due#*:} + 1)):54"
+    kill -STOP "$APP_PID"
+    echo "@${start% *} $wake" >"$clock_file"
+    kill -CONT "$APP_PID"
+    wait_for_time "$wake" 10 || harness_fail "clock did not reach $wake after the sleep"
+    shown=$(edit3_text)
+    [ "$shown" = "$next" ] || harness_fail "Edit3 shows '$shown' after the sleep, not $next"
+    wait_for_time "$next:08" 30 || harness_fail "clock did not reach $next:08"
     ;;
 reminder)
     tabs 6

@@ -19,12 +19,21 @@ public:
     MockClock() { platform::setClock(this); }
     ~MockClock() override { platform::setClock(nullptr); }
 
+    /// The time of day on the current day.
     void set(int hour, int minute, int second = 0) { seconds_ = (hour * 60 + minute) * 60 + second; }
-    void advance(int seconds) { seconds_ = ((seconds_ + seconds) % kDay + kDay) % kDay; }
+    /// The local date as a day number; the time of day stays.
+    void setDay(long long day) { day_ = day; }
+    /// Moves on (or back) across midnight into the next (or previous) days.
+    void advance(int seconds) {
+        const long long total = day_ * kDay + seconds_ + seconds;
+        day_ = total >= 0 ? total / kDay : (total - kDay + 1) / kDay;
+        seconds_ = static_cast<int>(total - day_ * kDay);
+    }
+    long long day() const { return day_; }
 
     platform::LocalTime now() override {
         ++reads;
-        const platform::LocalTime t{seconds_ / 3600, seconds_ / 60 % 60, seconds_ % 60};
+        const platform::LocalTime t{seconds_ / 3600, seconds_ / 60 % 60, seconds_ % 60, day_};
         if (afterRead)
             afterRead();
         return t;
@@ -42,6 +51,7 @@ public:
 
 private:
     static constexpr int kDay = 24 * 3600;
+    long long day_ = 20000;
     int seconds_ = 0;
 };
 

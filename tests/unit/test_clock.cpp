@@ -12,6 +12,8 @@ private Q_SLOTS:
     void cleanup();
     void localTime_data();
     void localTime();
+    void localDay_data();
+    void localDay();
     void timeTextInTheCLocale();
     void newSecondIsSeenRightAfterTheBoundary();
 };
@@ -51,6 +53,31 @@ void TestClock::localTime() {
     QCOMPARE(t.hour, hour);
     QCOMPARE(t.minute, minute);
     QCOMPARE(t.second, second);
+}
+
+// The day is the local date's: it turns at local midnight, not at UTC's.
+void TestClock::localDay_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<qint64>("utc");
+    QTest::addColumn<qint64>("day");
+    // 2026-12-20 04:30:00 UTC; 2026-12-20 is day 20807.
+    QTest::newRow("UTC") << QByteArray("UTC") << qint64(1797741000) << qint64(20807);
+    QTest::newRow("Honolulu still the 19th")
+        << QByteArray("Pacific/Honolulu") << qint64(1797741000) << qint64(20806);
+    // 2026-12-20 12:00:00 UTC
+    QTest::newRow("Kiritimati already the 21st")
+        << QByteArray("Pacific/Kiritimati") << qint64(1797768000) << qint64(20808);
+    QTest::newRow("last second of 2026") << QByteArray("UTC") << qint64(1798761599) << qint64(20818);
+    QTest::newRow("first second of 2027") << QByteArray("UTC") << qint64(1798761600) << qint64(20819);
+}
+
+void TestClock::localDay() {
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, utc);
+    QFETCH(qint64, day);
+    setenv("TZ", zone.constData(), 1);
+    tzset();
+    QCOMPARE(platform::localTimeAt(utc).day, day);
 }
 
 void TestClock::timeTextInTheCLocale() {

@@ -3,9 +3,11 @@
 #include "fixtures.h"
 #include "platform/qt/widgets/colors.h"
 #include "schedule/ClockTick.h"
+#include "speech/TimePhrase.h"
 
 #include <QLineEdit>
 #include <QTest>
+#include <QTime>
 #include <memory>
 
 class TestSchedule : public QObject {
@@ -33,7 +35,13 @@ private Q_SLOTS:
     void allThreeDueAtOnce();
     void intervalAndHourlyOnTheSameMinuteSpeakOnce();
     void intervalAcrossMidnight();
-    void missedIntervalMinuteStaysSet();
+    void intervalResumesOnCadenceAfterSkippedMinutes_data();
+    void intervalResumesOnCadenceAfterSkippedMinutes();
+    void sleepEndingOnTheSameMinuteNumberResumesAtTheNextMinute();
+    void intervalKeepsItsTimeWhenTheClockIsSetBack_data();
+    void intervalKeepsItsTimeWhenTheClockIsSetBack();
+    void missedIntervalMinuteComesAgainAfterTheClockIsSetBack();
+    void reminderSkippedBySleepIsNotRungLate();
     void clockSetBackEvaluatesAgain();
     void sameMinuteHoursApartIsNotEvaluated();
     void timeAfterRingIsReadAfterTheRing();
@@ -41,6 +49,9 @@ private Q_SLOTS:
 
 private:
     void tickAt(int hour, int minute, int second = 0);
+    void tickOnDayAt(long long day, const QString& time);
+    void tickEveryMinuteUntil(const QString& time);
+    static QString phraseAt(const QString& time);
     QString heard() const { return sound_->clips().join(QLatin1Char(' ')); }
     QLineEdit* textOf(platform::qt::SpinEditWidget* spin) const { return spin->findChild<QLineEdit*>(); }
 
@@ -68,6 +79,37 @@ void TestSchedule::cleanup() {
 void TestSchedule::tickAt(int hour, int minute, int second) {
     clock_->set(hour, minute, second);
     form_->Timer1Timer(form_->Timer1);
+}
+
+// `time` is H:MM or H:MM:SS.
+void TestSchedule::tickOnDayAt(long long day, const QString& time) {
+    const QTime t = QTime::fromString(time, time.count(QLatin1Char(':')) == 2 ? "H:mm:ss" : "H:mm");
+    QVERIFY2(t.isValid(), qPrintable(time));
+    clock_->setDay(day);
+    tickAt(t.hour(), t.minute(), t.second());
+}
+
+// A tick at second 0 of every minute from the clock's time on, across midnight, up to `time` (H:MM).
+void TestSchedule::tickEveryMinuteUntil(const QString& time) {
+    const QTime target = QTime::fromString(time, "H:mm");
+    QVERIFY2(target.isValid(), qPrintable(time));
+    for (int guard = 0; guard <= 24 * 60; ++guard) {
+        const platform::LocalTime now = clock_->now();
+        clock_->advance(60 - now.second);
+        form_->Timer1Timer(form_->Timer1);
+        const platform::LocalTime reached = clock_->now();
+        if (reached.hour == target.hour() && reached.minute == target.minute())
+            return;
+    }
+    QFAIL("the time never came");
+}
+
+QString TestSchedule::phraseAt(const QString& time) {
+    const QTime t = QTime::fromString(time, "H:mm");
+    QStringList clips;
+    for (const std::string& clip : speech::timePhrase(t.hour(), t.minute()))
+        clips << QString::fromStdString(clip);
+    return clips.join(QLatin1Char(' '));
 }
 
 void TestSchedule::startState() {
@@ -221,6 +263,8 @@ void TestSchedule::hourly() {
         for (int second = minute == 0 ? 31 : 0; second < 60; second += 10)
             tickAt(hour, minute, second);
     QCOMPARE(heard(), QString());
+    if (hour == 23)
+        clock_->setDay(clock_->day() + 1);
     tickAt((hour + 1) % 24, 0, 0);
     QCOMPARE(heard(), phrase);
     tickAt((hour + 1) % 24, 0, 1);
@@ -237,6 +281,8 @@ void TestSchedule::reminderSetToCurrentMinuteWaitsADay() {
     // A tick every minute round the clock: the reminder rings once, a day later.
     for (int i = 1; i <= 24 * 60; ++i) {
         const int t = (10 * 60 + 5 + i) % (24 * 60);
+        if (t == 0)
+            clock_->setDay(clock_->day() + 1);
         tickAt(t / 60, t % 60, 0);
         if (i < 24 * 60)
             QCOMPARE(heard(), QString());
@@ -272,22 +318,150 @@ void TestSchedule::intervalAcrossMidnight() {
     window_->CheckBox1->setChecked(true);
     QCOMPARE(window_->Edit3->text(), QStringLiteral("0:00"));
     tickAt(23, 59, 1);
+    clock_->setDay(clock_->day() + 1);
     tickAt(0, 0, 0);
     QCOMPARE(heard(), QStringLiteral("0 chas2 0 min1"));
     QCOMPARE(window_->Edit3->text(), QStringLiteral("0:01"));
 }
 
-void TestSchedule::missedIntervalMinuteStaysSet() {
+// The clock runs on past the due minute without a tick seeing it (sleep, clock set forward,
+// blocked thread): the interval goes on from the missed time on its cadence, nothing is said late,
+// and the next time on the cadence is said when it comes.
+void TestSchedule::intervalResumesOnCadenceAfterSkippedMinutes_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("ticked");   // CheckBox1 ticked then, on day 0
+    QTest::addColumn<QString>("lastTick"); // the last tick before the gap, on day 0
+    QTest::addColumn<int>("wakeDay");
+    QTest::addColumn<QString>("wake");
+    QTest::addColumn<QString>("shown");      // Edit3 after the first tick after the gap
+    QTest::addColumn<QString>("saidAtWake"); // a time due at the very minute of waking
+    const auto row = [](const char* name, int n, const char* ticked, const char* lastTick, int wakeDay,
+                        const char* wake, const char* shown, const char* saidAtWake = "") {
+        QTest::newRow(name) << n << ticked << lastTick << wakeDay << wake << shown << saidAtWake;
+    };
+    row("125 s stop across the due minute", 1, "10:00:10", "10:00:50", 0, "10:02:55", "10:03");
+    row("sleep across the due minute", 5, "10:00:10", "10:04:50", 0, "10:06:55", "10:10");
+    row("step forward across four due times", 7, "8:00:10", "8:00:30", 0, "8:30:10", "8:35");
+    row("sleep longer than N", 60, "10:05:10", "10:05:10", 0, "11:06:00", "12:05");
+    row("midnight in between", 15, "23:40:10", "23:50:00", 1, "0:20:05", "0:25");
+    row("midnight and the due time on the hour", 30, "23:30:10", "23:58:00", 1, "0:40:00", "1:00");
+    // The due time 10:07 of day 0 goes on by 206 steps of 7 to 10:09 of day 1.
+    row("date set a day forward", 7, "10:00:10", "10:01:00", 1, "10:02:30", "10:09");
+    row("three days asleep", 7, "8:00:10", "8:00:10", 3, "9:01:00", "9:03");
+    row("step forward onto the due minute is said", 10, "10:00:10", "10:00:30", 0, "10:10:30", "10:20",
+        "10:10");
+}
+
+void TestSchedule::intervalResumesOnCadenceAfterSkippedMinutes() {
+    QFETCH(int, n);
+    QFETCH(QString, ticked);
+    QFETCH(QString, lastTick);
+    QFETCH(int, wakeDay);
+    QFETCH(QString, wake);
+    QFETCH(QString, shown);
+    QFETCH(QString, saidAtWake);
+    const long long day0 = clock_->day();
+    window_->SpinEdit1->setValue(n);
+    window_->CheckBox1->setChecked(false);
+    tickOnDayAt(day0, ticked);
+    window_->CheckBox1->setChecked(true);
+    tickOnDayAt(day0, lastTick);
+    QCOMPARE(heard(), QString());
+
+    tickOnDayAt(day0 + wakeDay, wake);
+    const QString atWake = saidAtWake.isEmpty() ? QString() : phraseAt(saidAtWake);
+    QCOMPARE(window_->Edit3->text(), shown);
+    QCOMPARE(heard(), atWake);
+
+    tickEveryMinuteUntil(shown);
+    QCOMPARE(heard(), (atWake.isEmpty() ? QString() : atWake + QLatin1Char(' ')) + phraseAt(shown));
+    const QTime next = QTime::fromString(shown, "H:mm").addSecs(n * 60);
+    QCOMPARE(window_->Edit3->text(), next.toString("H:mm"));
+}
+
+// The minute gate sees the same minute number an hour later as the minute already evaluated; the
+// next minute's tick finds the due time skipped.
+void TestSchedule::sleepEndingOnTheSameMinuteNumberResumesAtTheNextMinute() {
+    clock_->set(10, 5, 10);
+    window_->SpinEdit1->setValue(60);
+    tickAt(10, 5, 10);
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("11:05"));
+    tickAt(11, 5, 30);
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("11:05"));
+    QCOMPARE(heard(), QString());
+    tickAt(11, 6, 0);
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("12:05"));
+    QCOMPARE(heard(), QString());
+}
+
+// Set back, the clock shows earlier minutes again: the due time stays and is said when it comes.
+void TestSchedule::intervalKeepsItsTimeWhenTheClockIsSetBack_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("ticked");   // CheckBox1 ticked then, on day 0
+    QTest::addColumn<QString>("lastTick"); // on day 0
+    QTest::addColumn<int>("backDay");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("due");
+    const auto row = [](const char* name, int n, const char* ticked, const char* lastTick, int backDay,
+                        const char* back, const char* due) {
+        QTest::newRow(name) << n << ticked << lastTick << backDay << back << due;
+    };
+    row("half an hour back", 5, "10:00:10", "10:04:59", 0, "9:30:00", "10:05");
+    row("back over midnight", 5, "0:10:10", "0:14:30", -1, "23:50:00", "0:15");
+    row("date set a day back", 5, "10:00:10", "10:01:30", -1, "10:02:00", "10:05");
+    row("date a day back, time past the due minute", 5, "10:00:10", "10:01:30", -1, "10:30:00", "10:05");
+}
+
+void TestSchedule::intervalKeepsItsTimeWhenTheClockIsSetBack() {
+    QFETCH(int, n);
+    QFETCH(QString, ticked);
+    QFETCH(QString, lastTick);
+    QFETCH(int, backDay);
+    QFETCH(QString, back);
+    QFETCH(QString, due);
+    const long long day0 = clock_->day();
+    window_->SpinEdit1->setValue(n);
+    window_->CheckBox1->setChecked(false);
+    tickOnDayAt(day0, ticked);
+    window_->CheckBox1->setChecked(true);
+    tickOnDayAt(day0, lastTick);
+    tickOnDayAt(day0 + backDay, back);
+    QCOMPARE(window_->Edit3->text(), due);
+    QCOMPARE(heard(), QString());
+    tickEveryMinuteUntil(due);
+    QCOMPARE(heard(), phraseAt(due));
+}
+
+// A due time missed and resumed; the clock then set back to before it: the resumed time stands,
+// and a time said before comes again and may be said again when the cadence meets it.
+void TestSchedule::missedIntervalMinuteComesAgainAfterTheClockIsSetBack() {
     clock_->set(10, 5, 0);
     window_->CheckBox1->setChecked(true);
     tickAt(10, 5, 1);
     tickAt(10, 30, 0); // slept past 10:06
-    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:06"));
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:31"));
     QCOMPARE(heard(), QString());
     tickAt(10, 31, 0);
-    tickAt(10, 6, 0); // the clock next shows 10:06 (here: set back)
-    QCOMPARE(heard(), QStringLiteral("10 chas2 6 min1"));
-    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:07"));
+    QCOMPARE(heard(), phraseAt(QStringLiteral("10:31")));
+    tickAt(10, 31, 30);
+    tickAt(10, 6, 0); // set back
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:32"));
+    tickEveryMinuteUntil(QStringLiteral("10:32"));
+    QCOMPARE(heard(),
+             phraseAt(QStringLiteral("10:31")) + QLatin1Char(' ') + phraseAt(QStringLiteral("10:32")));
+}
+
+// The reminder keeps its own rule: a minute no tick saw is not rung late.
+void TestSchedule::reminderSkippedBySleepIsNotRungLate() {
+    window_->SpinEdit2->setValue(10);
+    window_->SpinEdit3->setValue(5);
+    window_->CheckBox3->setChecked(true);
+    tickAt(10, 4, 50);
+    tickAt(10, 6, 55);
+    tickEveryMinuteUntil(QStringLiteral("10:59"));
+    QCOMPARE(heard(), QString());
+    tickEveryMinuteUntil(QStringLiteral("11:00"));
+    QCOMPARE(heard(), QStringLiteral("11 chas2 0 min1"));
 }
 
 void TestSchedule::clockSetBackEvaluatesAgain() {

@@ -2,6 +2,7 @@
 #include "platform/qt/time/SystemClock.h"
 
 #include <QString>
+#include <chrono>
 #include <ctime>
 
 namespace platform {
@@ -48,7 +49,11 @@ LocalTime localTimeAt(long long secondsSinceEpoch) {
     const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm local{};
     localtime_r(&seconds, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec};
+    const std::chrono::year_month_day date{std::chrono::year{local.tm_year + 1900},
+                                           std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                           std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+    return {local.tm_hour, local.tm_min, local.tm_sec,
+            std::chrono::sys_days{date}.time_since_epoch().count()};
 }
 
 } // namespace platform

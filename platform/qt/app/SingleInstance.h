@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// One clock per desktop session: the first start owns a well-known name on the session bus, a
+// later start asks it to show its window instead of running a second clock.
+
+#include <QObject>
+#include <QString>
+
+namespace platform {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.example.pelmar_clock.Clock")
+public:
+    enum class Claim {
+        /// This process owns the session's name: it is the clock.
+        Owner,
+        /// Another clock owns the name and has been asked to show its window.
+        OtherShown,
+        /// Another clock owns the name but did not answer in time.
+        OtherSilent,
+        /// No session bus: nothing to tell whether another clock runs, so this one does.
+        NoSessionBus,
+    };
+
+    /// The bus name and object path the clock is found under.
+    static QString serviceName();
+    static QString objectPath();
+
+    explicit SingleInstance(QObject* parent = nullptr);
+
+    /// Needs a QCoreApplication. Owner and NoSessionBus: go on and build the clock; the others:
+    /// end the process. The name is released by the bus when this process ends, however it ends.
+    Claim claim();
+
+public Q_SLOTS:
+    /// Called over the bus by a later start.
+    Q_SCRIPTABLE void ShowApp();
+
+Q_SIGNALS:
+    void showRequested();
+};
+
+} // namespace platform

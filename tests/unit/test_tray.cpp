@@ -50,7 +50,10 @@ public:
         ++log_.hides;
         log_.visible = false;
     }
-    void press(QSystemTrayIcon::ActivationReason reason) { Q_EMIT activated(reason); }
+    void press(QSystemTrayIcon::ActivationReason reason,
+               platform::ClickWait::Host host = platform::ClickWait::Host::XEmbed) {
+        Q_EMIT activated(reason, host);
+    }
 
 private:
     TrayLog& log_;

@@ -95,8 +95,9 @@ icon_drawn() {
     # The host draws it on its own time.
     box=$(poll_until 5 _drawn_on_panel) || harness_fail "$what: nothing drawn on the panel"
     read -r bx by bw bh <<<"$box"
-    [ "$bw" -ge 12 ] && [ "$bh" -ge 12 ] && [ "$bw" -le 40 ] && [ "$bh" -le 40 ] ||
+    if [ "$bw" -lt 12 ] || [ "$bh" -lt 12 ] || [ "$bw" -gt 40 ] || [ "$bh" -gt 40 ]; then
         harness_fail "$what: drawn on the panel as a ${bw}x$bh box, not an icon"
+    fi
     ICON_X=$((bx + bw / 2))
     ICON_Y=$((by + bh / 2))
     echo "$what: drawn on the panel at $bx,$by ${bw}x$bh"

@@ -208,6 +208,21 @@ if [ "$host" != xfce ]; then
 fi
 not_shown || harness_fail "a window is on screen after the clicks"
 
+# A press of another button during the wait is no double-click: one phrase, no window.
+other=3
+[ "$host" = xfce ] && other=2
+if [ "$host" = trayer ]; then
+    at=(--window "$ICON" 11 11)
+else
+    at=(--window "$PANEL_WIN" "$ICON_X" "$ICON_Y")
+fi
+press=$(rec_pos)
+xdotool mousemove "${at[@]}" click 1 sleep 0.1 click "$other" || harness_fail "xdotool clicks"
+sounds=$(poll_until 15 _phrase_done "$press") || harness_fail "left, then button $other: no phrase"
+is_phrase <<<"$sounds" || harness_fail "left, then button $other: not one phrase: $(tr '\n' ' ' <<<"$sounds")"
+not_shown || harness_fail "left, then button $other opened the window"
+echo "left, then button $other 100 ms later: one phrase, no window"
+
 silent_from=$(rec_pos)
 click_on 1 2 || harness_fail "xdotool double-click"
 WIN=$(poll_until 5 shown_window) || harness_fail "the double-click did not open the window"

@@ -9,6 +9,9 @@
 #include "platform/qt/widgets/colors.h"
 
 QIcon ProgramIcon() {
+    // The images are compiled into the toolkit's static library, and nothing there refers to
+    // them: the linker would leave them out of the program, and every size would be empty.
+    Q_INIT_RESOURCE(resources);
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1/pelmar-clock.png").arg(size), QSize(size, size));

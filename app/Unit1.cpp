@@ -8,6 +8,9 @@ TForm1* Form1 = nullptr;
 const char* const HomePageAddress = PELMAR_HOME_PAGE_ADDRESS;
 
 QIcon ProgramIcon() {
+    // The images are compiled into the window's static library, and nothing there refers to
+    // them: the linker would leave them out of the program, and every size would be empty.
+    Q_INIT_RESOURCE(resources);
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1/pelmar-clock.png").arg(size), QSize(size, size));

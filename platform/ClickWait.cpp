@@ -19,34 +19,39 @@ ClickWait::Events ClickWait::expire(std::int64_t nowMs) {
     return {Event::Click};
 }
 
-ClickWait::Events ClickWait::press(std::int64_t nowMs) {
+bool ClickWait::within(const std::optional<Press>& press, std::int64_t nowMs, Button button) const {
+    return press && press->button == button && nowMs - press->at <= doubleClickMs_;
+}
+
+void ClickWait::forgetPresses() {
+    waitStart_.reset();
+    lastPress_.reset();
+    doublePress_.reset();
+}
+
+ClickWait::Events ClickWait::press(std::int64_t nowMs, Button button, Host host) {
     // A wait whose timer has not come round yet (the thread was busy) still ends first.
     Events events = expire(nowMs);
-    doublePress_.reset();
-    if (firstPress_ && nowMs - *firstPress_ <= doubleClickMs_) {
-        waitStart_.reset();
-        firstPress_.reset();
-        doublePress_ = nowMs;
-        events.push_back(Event::DoubleClick);
-        return events;
+    if (host == Host::StatusNotifier) {
+        if (within(doublePress_, nowMs, button))
+            return events;
+        doublePress_.reset();
+        if (within(lastPress_, nowMs, button)) {
+            forgetPresses();
+            doublePress_ = Press{nowMs, button};
+            events.push_back(Event::DoubleClick);
+            return events;
+        }
     }
-    if (!waitStart_) {
+    lastPress_ = Press{nowMs, button};
+    if (!waitStart_)
         waitStart_ = nowMs;
-        firstPress_ = nowMs;
-    }
     return events;
 }
 
 ClickWait::Events ClickWait::doubleClick(std::int64_t nowMs) {
-    if (doublePress_) {
-        const bool samePress = nowMs - *doublePress_ <= doubleClickMs_;
-        doublePress_.reset();
-        if (samePress)
-            return {};
-    }
     Events events = expire(nowMs);
-    waitStart_.reset();
-    firstPress_.reset();
+    forgetPresses();
     events.push_back(Event::DoubleClick);
     return events;
 }

@@ -188,28 +188,23 @@ void TPGTrayIcon95::applicationRestored() {
     Q_EMIT OnAppRestore(this);
 }
 
-void TPGTrayIcon95::activated(QSystemTrayIcon::ActivationReason reason) {
+void TPGTrayIcon95::activated(QSystemTrayIcon::ActivationReason reason, platform::ClickWait::Host host) {
+    using Button = platform::ClickWait::Button;
     const qint64 now = clock_.elapsed();
+    Button button = Button::Left;
     switch (reason) {
     case QSystemTrayIcon::Context:
         if (popupMenu_ && autoPopup_) {
             popupMenu_->popup(QCursor::pos());
             return;
         }
-        [[fallthrough]];
+        button = Button::Right;
+        break;
+    case QSystemTrayIcon::MiddleClick:
+        button = Button::Middle;
+        break;
     case QSystemTrayIcon::Trigger:
-    case QSystemTrayIcon::MiddleClick: {
-        // Nobody to tell a double-click to: no reason to wait.
-        if (!isSignalConnected(QMetaMethod::fromSignal(&TPGTrayIcon95::OnDblClick))) {
-            Q_EMIT OnClick(this);
-            return;
-        }
-        clickWait_.setDoubleClickInterval(QApplication::doubleClickInterval());
-        const platform::ClickWait::Events events = clickWait_.press(now);
-        armClickTimer();
-        notify(events);
-        return;
-    }
+        break;
     case QSystemTrayIcon::DoubleClick: {
         const platform::ClickWait::Events events = clickWait_.doubleClick(now);
         armClickTimer();
@@ -219,6 +214,15 @@ void TPGTrayIcon95::activated(QSystemTrayIcon::ActivationReason reason) {
     case QSystemTrayIcon::Unknown:
         return;
     }
+    // Nobody to tell a double-click to: no reason to wait.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TPGTrayIcon95::OnDblClick))) {
+        Q_EMIT OnClick(this);
+        return;
+    }
+    clickWait_.setDoubleClickInterval(QApplication::doubleClickInterval());
+    const platform::ClickWait::Events events = clickWait_.press(now, button, host);
+    armClickTimer();
+    notify(events);
 }
 
 void TPGTrayIcon95::clickWaitRanOut() {

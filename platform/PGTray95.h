@@ -96,7 +96,7 @@ private:
     void addIcon();
     void removeIcon();
     QIcon currentImage() const;
-    void activated(QSystemTrayIcon::ActivationReason reason);
+    void activated(QSystemTrayIcon::ActivationReason reason, platform::ClickWait::Host host);
     void clickWaitRanOut();
     void armClickTimer();
     void notify(const platform::ClickWait::Events& events);

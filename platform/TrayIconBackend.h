@@ -2,6 +2,8 @@
 #pragma once
 // What the tray component asks of the desktop's notification area; tests put a recorder here.
 
+#include "platform/ClickWait.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -23,12 +25,15 @@ public:
     virtual void hide() = 0;
 
 Q_SIGNALS:
-    /// A press, double-click or context request on the icon, as the tray host reports it.
-    void activated(QSystemTrayIcon::ActivationReason reason);
+    /// A press, double-click or context request on the icon, as the tray host reports it, and
+    /// the kind of host: they tell double-clicks differently.
+    void activated(QSystemTrayIcon::ActivationReason reason, platform::ClickWait::Host host);
 };
 
-/// The desktop's tray through QSystemTrayIcon: StatusNotifierItem when a watcher is on the
-/// session bus, XEmbed otherwise.
+/// The desktop's tray, whichever kind comes and goes while the program runs: while a
+/// StatusNotifierWatcher is on the session bus, an item of our own registered with it (and again
+/// with each new watcher); otherwise Qt's QSystemTrayIcon, which docks by XEmbed whenever a tray
+/// manager appears on the X display.
 std::unique_ptr<TrayIconBackend> makeSystemTrayBackend();
 
 } // namespace platform

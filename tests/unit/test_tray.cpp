@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -49,7 +50,10 @@ public:
         ++log_.hides;
         log_.visible = false;
     }
-    void press(QSystemTrayIcon::ActivationReason reason) { Q_EMIT activated(reason); }
+    void press(QSystemTrayIcon::ActivationReason reason,
+               platform::ClickWait::Host host = platform::ClickWait::Host::XEmbed) {
+        Q_EMIT activated(reason, host);
+    }
 
 private:
     TrayLog& log_;
@@ -123,6 +127,8 @@ private Q_SLOTS:
     void sigtermEndsTheRun();
 
     void form1TraySettingsAndBindings();
+    void programIconIsThePngs_data();
+    void programIconIsThePngs();
 };
 
 void TestTray::init() {
@@ -542,6 +548,27 @@ void TestTray::form1TraySettingsAndBindings() {
     ClockTick();
     QCOMPARE(tray->Hint(), QStringLiteral("10:21:05"));
     QCOMPARE(icon->toolTip(), QStringLiteral("10:21:05"));
+}
+
+// The images the tray gets are the program's PNGs themselves, pixel for pixel, at each size.
+void TestTray::programIconIsThePngs_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%dx%d", size, size) << size;
+}
+
+void TestTray::programIconIsThePngs() {
+    QFETCH(int, size);
+    const QString file =
+        QStringLiteral(PELMAR_SOURCE_DIR "/data/icons/hicolor/%1x%1/apps/pelmar-clock.png").arg(size);
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY2(!expected.isNull(), qPrintable(file));
+    const QImage drawn = ProgramIcon()
+                             .pixmap(QSize(size, size))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(drawn.size(), QSize(size, size));
+    QCOMPARE(drawn, expected);
 }
 
 QTEST_MAIN(TestTray)

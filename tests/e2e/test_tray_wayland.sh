@@ -93,8 +93,7 @@ icon_on_bar() {
     [ "$(wc -l <<<"$box")" -eq 1 ] || return 1
     # shellcheck disable=SC2086 # the box's four numbers
     mean=$(tray_pixels drawn "$BAR_SHOT" $box \
-        "$icons/${WAYLAND_TRAY_ICON_SIZE}x$WAYLAND_TRAY_ICON_SIZE/apps/pelmar-clock.png" \
-        "$WAYLAND_BAR_BACKGROUND") || return 1
+        "$icons" "$WAYLAND_TRAY_ICON_SIZE" "$WAYLAND_BAR_BACKGROUND") || return 1
     echo "$box ${mean%% *}"
 }
 # Waits up to TIMEOUT_S for the icon and leaves its middle in ICON_X, ICON_Y. Where the bar's one
@@ -123,8 +122,7 @@ what_is_on_bar() {
     }
     # shellcheck disable=SC2086
     echo "items at $(tr '\n' ';' <<<"$box") compared with the icon: $(tray_pixels drawn "$BAR_SHOT" \
-        $(head -n 1 <<<"$box") "$icons/${WAYLAND_TRAY_ICON_SIZE}x$WAYLAND_TRAY_ICON_SIZE/apps/pelmar-clock.png" \
-        "$WAYLAND_BAR_BACKGROUND")"
+        $(head -n 1 <<<"$box") "$icons" "$WAYLAND_TRAY_ICON_SIZE" "$WAYLAND_BAR_BACKGROUND")"
 }
 
 item_tooltip() {

@@ -5,11 +5,12 @@
     tray_pixels.py items SHOT.ppm BACKGROUND
         The tray items in a screenshot of the bar: one "X Y W H" line for each run of columns
         that hold pixels other than the plain BACKGROUND (hex RRGGBB). Fails when there is none.
-    tray_pixels.py drawn SHOT.ppm X Y W H ICON.png BACKGROUND
-        Whether the item in the box X Y W H of the screenshot is ICON.png drawn over BACKGROUND:
-        prints "MEAN LEFT TOP", the mean difference in levels per channel where the icon matches
-        best and that place, and fails when MEAN is over MAX_DRAWN_DIFFERENCE or the box is
-        larger than the icon.
+    tray_pixels.py drawn SHOT.ppm X Y W H ICON_DIR SIZE BACKGROUND
+        Whether the item in the box X Y W H of the screenshot is the program's icon drawn SIZE
+        pixels large over BACKGROUND: one of ICON_DIR/NxN/apps/pelmar-clock.png, N >= SIZE,
+        scaled down to SIZE. Prints "MEAN LEFT TOP NxN", the mean difference in levels per
+        channel where an image matches best, that place and the image, and fails when MEAN is
+        over MAX_DRAWN_DIFFERENCE or the box is larger than SIZE.
     tray_pixels.py pixmap SERVICE ICON_DIR
         Whether the StatusNotifierItem at SERVICE on the session bus hands over the icon: each
         image of its IconPixmap for which ICON_DIR/NxN/apps/pelmar-clock.png exists must match
@@ -24,7 +25,7 @@ a different scaling filter gives. A blank, missing or substituted icon is far of
 import os
 import sys
 
-MAX_DRAWN_DIFFERENCE = 12.0
+MAX_DRAWN_DIFFERENCE = 5.0
 MAX_PIXMAP_DIFFERENCE = 2.0
 BACKGROUND_TOLERANCE = 8  # levels: the compositor's output is exact, GTK's blending rounds
 
@@ -99,32 +100,73 @@ def blend(rgba, background):
     return tuple(c * alpha + b * (1 - alpha) for c, b in zip(rgba[:3], background))
 
 
-def drawn(shot, x, y, w, h, icon, background):
+def scaled(rgba, size):
+    """The picture scaled down to size x size by averaging the area each new pixel covers, with the
+    colours weighted by their alpha: what a host's smooth downscale does."""
+    source = len(rgba)
+    if source == size:
+        return rgba
+    step = source / size
+    result = []
+    for j in range(size):
+        row = []
+        for i in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            y0, y1, x0, x1 = j * step, (j + 1) * step, i * step, (i + 1) * step
+            for y in range(int(y0), min(source, int(-(-y1 // 1)))):
+                wy = min(y1, y + 1) - max(y0, y)
+                for x in range(int(x0), min(source, int(-(-x1 // 1)))):
+                    weight = wy * (min(x1, x + 1) - max(x0, x))
+                    r, g, b, a = rgba[y][x]
+                    alpha = a * weight
+                    acc[0] += r * alpha
+                    acc[1] += g * alpha
+                    acc[2] += b * alpha
+                    acc[3] += alpha
+            area = step * step
+            alpha = acc[3] / area
+            row.append(tuple(c / acc[3] for c in acc[:3]) + (alpha,) if acc[3] > 0 else (0, 0, 0, 0))
+        result.append(row)
+    return result
+
+
+def icon_files(icon_dir, size):
+    """The program's icon files of size and larger, smallest first."""
+    found = []
+    for name in os.listdir(icon_dir):
+        width, _, height = name.partition("x")
+        path = os.path.join(icon_dir, name, "apps", "pelmar-clock.png")
+        if width.isdigit() and width == height and int(width) >= size and os.path.exists(path):
+            found.append((int(width), path))
+    return [path for _, path in sorted(found)]
+
+
+def drawn(shot, x, y, w, h, icon_dir, size, background):
     rows = read_ppm(shot)
-    reference = read_rgba(icon)
     background = colour(background)
-    size = len(reference)
     if w > size or h > size:
         print(f"{w}x{h}, larger than the icon's {size}x{size}")
         return 1
     # The box holds the pixels that differ from the background; the icon's transparent margins
-    # are not among them. Its place is where it covers the box and matches best.
-    wanted = [[blend(p, background) for p in row] for row in reference]
+    # are not among them. Its place is where it covers the box and matches best, and the host may
+    # have scaled any of the images it was given.
     best = None
-    for top in range(max(0, y + h - size), min(y, len(rows) - size) + 1):
-        for left in range(max(0, x + w - size), min(x, len(rows[0]) - size) + 1):
-            total = 0.0
-            for j in range(size):
-                shown, want = rows[top + j], wanted[j]
-                for i in range(size):
-                    total += sum(abs(a - b) for a, b in zip(shown[left + i], want[i]))
-            mean = total / (size * size * 3)
-            if best is None or mean < best[0]:
-                best = (mean, left, top)
+    for path in icon_files(icon_dir, size):
+        wanted = [[blend(p, background) for p in row] for row in scaled(read_rgba(path), size)]
+        for top in range(max(0, y + h - size), min(y, len(rows) - size) + 1):
+            for left in range(max(0, x + w - size), min(x, len(rows[0]) - size) + 1):
+                total = 0.0
+                for j in range(size):
+                    shown, want = rows[top + j], wanted[j]
+                    for i in range(size):
+                        total += sum(abs(a - b) for a, b in zip(shown[left + i], want[i]))
+                mean = total / (size * size * 3)
+                if best is None or mean < best[0]:
+                    best = (mean, left, top, os.path.basename(os.path.dirname(os.path.dirname(path))))
     if best is None:
         print("the icon does not fit on the screenshot there")
         return 1
-    print(f"{best[0]:.2f} {best[1]} {best[2]}")
+    print(f"{best[0]:.2f} {best[1]} {best[2]} {best[3]}")
     return 0 if best[0] <= MAX_DRAWN_DIFFERENCE else 1
 
 
@@ -183,7 +225,7 @@ def main():
     if what == "items":
         return items(args[0], args[1])
     if what == "drawn":
-        return drawn(args[0], *(int(v) for v in args[1:5]), args[5], args[6])
+        return drawn(args[0], *(int(v) for v in args[1:5]), args[5], int(args[6]), args[7])
     if what == "pixmap":
         return pixmap(args[0], args[1])
     sys.exit(f"unknown command {what}")

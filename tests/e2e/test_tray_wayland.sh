@@ -8,9 +8,9 @@
 #   test_tray_wayland.sh panel-first|panel-late PELMAR_CLOCK TONECODE WAYLAND_POINTER
 #
 # panel-first: waybar runs when the program starts. The item shows the program's icon (on screen
-#   and in its IconPixmap), its tooltip has the time, no window is shown; a click says the time
-#   after the 400 ms click wait; a double-click opens the window and says nothing; closing the
-#   window ends the program with status 0 and takes the item off the bar and the bus.
+#   and in its IconPixmap), its tooltip has the time, no window is shown; a click of any button
+#   says the time after the 400 ms click wait; a double-click opens the window and says nothing;
+#   closing the window ends the program with status 0 and takes the item off the bar and the bus.
 # panel-late: the program starts first, with no tray on the bus; waybar starts later and the
 #   icon is on the bar within 5 s of that, and a click says the time; waybar killed and started
 #   again: the icon is back within 5 s and a click still speaks.
@@ -134,11 +134,12 @@ item_tooltip() {
 shown_view() { sway_views_of "$APP_PID" | awk '$2 == "true"' | grep .; }
 not_shown() { ! shown_view >/dev/null; }
 
-# A left click on the icon says the phrase, beginning once the click wait is over.
+# A click on the icon (left unless BUTTON is given) says the phrase, beginning once the click
+# wait is over.
 click_says_time() {
-    local name=$1 press sounds onset
+    local name=$1 button=${2:-1} press sounds onset
     press=$(rec_pos)
-    wl_click "$ICON_X" "$ICON_Y" 1 || required "$name" "swaymsg could not click"
+    wl_click "$ICON_X" "$ICON_Y" "$button" || required "$name" "swaymsg could not click"
     if ! sounds=$(poll_until 15 _phrase_done "$press"); then
         failed "$name" "nothing said after a click at $ICON_X,$ICON_Y"
         return 1
@@ -201,6 +202,11 @@ if [ "$scenario" = panel-first ]; then
     if not_shown; then ok "no window" "none shown after start"; else failed "no window" "$(shown_view)"; fi
 
     click_says_time click
+    # waybar asks the item for its menu on the right button (the item has none, so it calls
+    # ContextMenu), and calls SecondaryActivate on the middle one.
+    click_says_time "right click" 3
+    click_says_time "middle click" 2
+    not_shown || failed "no window" "shown after the clicks: $(shown_view)"
 
     silent_from=$(rec_pos)
     wl_dblclick "$ICON_X" "$ICON_Y" || required double-click "swaymsg could not click"

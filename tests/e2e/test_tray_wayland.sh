@@ -120,7 +120,7 @@ what_is_on_bar() {
         echo "nothing on the bar"
         return
     }
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2046 # the box's four numbers
     echo "items at $(tr '\n' ';' <<<"$box") compared with the icon: $(tray_pixels drawn "$BAR_SHOT" \
         $(head -n 1 <<<"$box") "$icons" "$WAYLAND_TRAY_ICON_SIZE" "$WAYLAND_BAR_BACKGROUND")"
 }
@@ -169,7 +169,8 @@ icon_back() {
     fi
     local registered=no
     sni_item_of "$APP_PID" >/dev/null && registered=yes
-    local why="no icon $PANEL_WAIT_S s after the panel was started (item registered: $registered; $(what_is_on_bar))"
+    local why
+    why="no icon $PANEL_WAIT_S s after the panel was started (item registered: $registered; $(what_is_on_bar))"
     [ -n "$ICON_X" ] || required "$name" "$why"
     failed "$name" "$why"
 }

@@ -9,11 +9,11 @@
 // made with the compositor's own cursor commands (sway's `seat - cursor press`) reaches nobody.
 // While this device exists the seat has a pointer, and those commands land where the cursor is.
 
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+
 #include <cstdio>
 #include <cstring>
 #include <wayland-client.h>
-
-#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace {
 

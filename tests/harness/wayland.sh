@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # A private Wayland desktop for end-to-end tests: sway headless as the compositor, a pointer on its
 # seat, waybar with its tray module as the StatusNotifierItem host, screenshots with grim. Source

@@ -6,19 +6,20 @@
 # and SecondaryActivate for the middle one. Such hosts never report a double-click: two quick
 # Activates must open the window.
 #
-#   test_tray_sni.sh PELMAR_CLOCK TONECODE SNI_WATCHER
+#   test_tray_sni.sh PELMAR_CLOCK TONECODE SNI_WATCHER ICON22_PNG
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../harness/desktop.sh
 . "$here/../harness/desktop.sh"
 
-[ $# -eq 3 ] || {
-    echo "usage: $0 PELMAR_CLOCK TONECODE SNI_WATCHER" >&2
+[ $# -eq 4 ] || {
+    echo "usage: $0 PELMAR_CLOCK TONECODE SNI_WATCHER ICON22_PNG" >&2
     exit 2
 }
 binary=$(realpath "$1")
 tonecode=$(realpath "$2")
 watcher=$(realpath "$3")
+icon_png=$(realpath "$4")
 
 readonly CLICK_WAIT_MS=400
 readonly CLICK_LATE_MS=150
@@ -89,6 +90,12 @@ _item_of_app() {
 app_start "$binary"
 ITEM=$(poll_until 15 _item_of_app) || harness_fail "no StatusNotifierItem of pid $APP_PID registered"
 echo "item $ITEM registered"
+# The host draws the item's images: the program's own icon, not empty ones.
+dbus-send --session --print-reply --dest="$ITEM" /StatusNotifierItem org.freedesktop.DBus.Properties.Get \
+    string:org.kde.StatusNotifierItem string:IconPixmap >"$HARNESS_DIR/pixmap.txt" || harness_fail "no IconPixmap"
+out=$(PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/../harness/icon_pixels.py" pixmap "$HARNESS_DIR/pixmap.txt" 22 \
+    "$icon_png" 2>&1) || harness_fail "IconPixmap: $out"
+echo "IconPixmap: $out"
 # The tooltip carries the time once the first tick has run.
 poll_until 5 eval 'item_tooltip | grep -Eq "[0-9]{1,2}:[0-9]{2}:[0-9]{2}"' >/dev/null ||
     harness_fail "the item's tooltip does not show the time: $(item_tooltip)"

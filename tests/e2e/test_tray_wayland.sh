@@ -230,13 +230,14 @@ if [ "$scenario" = panel-first ]; then
     if poll_until 5 eval '! harness_alive "$APP_PID"' >/dev/null; then
         wait "$APP_PID"
         status=$?
-        [ "$status" -eq 0 ] || failed close "ended with status $status"
-        if ! poll_until 5 eval '! bar_items' >/dev/null; then
+        if [ "$status" -ne 0 ]; then
+            failed close "ended with status $status"
+        elif ! poll_until 5 eval '! bar_items' >/dev/null; then
             failed close "ended, but the bar still shows $(what_is_on_bar)"
         elif sni_items | grep -q .; then
             failed close "ended, but the watcher still lists $(sni_items | tr '\n' ' ')"
         else
-            ok close "ended with status $status; the bar is empty and the watcher lists no item"
+            ok close "ended with status 0; the bar is empty and the watcher lists no item"
         fi
     else
         failed close "still running 5 s after its window was closed"

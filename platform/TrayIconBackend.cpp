@@ -8,6 +8,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 namespace platform {
@@ -17,6 +18,12 @@ constexpr QLatin1StringView kWatcherService("org.kde.StatusNotifierWatcher");
 // Qt's XEmbed icon is a widget of this name. It turns a double-click of the left button into
 // DoubleClick but drops the second press of a right or middle double-click altogether.
 constexpr QLatin1StringView kXEmbedIconWidget("QSystemTrayIconSys");
+
+// Under Wayland Qt's icon can only be a StatusNotifierItem of its own, which would stand beside
+// ours once a watcher comes: there, nothing is shown until one does.
+bool xembedPossible() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 class SystemTrayBackend final : public TrayIconBackend {
 public:
@@ -83,7 +90,7 @@ private:
             item_->registerWithWatcher();
         } else {
             item_->unregister();
-            if (shown_)
+            if (shown_ && xembedPossible())
                 qtIcon()->show();
             else if (qtIcon_)
                 qtIcon_->hide();

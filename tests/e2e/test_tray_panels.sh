@@ -95,8 +95,9 @@ icon_drawn() {
     # The host draws it on its own time.
     box=$(poll_until 5 _drawn_on_panel) || harness_fail "$what: nothing drawn on the panel"
     read -r bx by bw bh <<<"$box"
-    [ "$bw" -ge 12 ] && [ "$bh" -ge 12 ] && [ "$bw" -le 40 ] && [ "$bh" -le 40 ] ||
+    if [ "$bw" -lt 12 ] || [ "$bh" -lt 12 ] || [ "$bw" -gt 40 ] || [ "$bh" -gt 40 ]; then
         harness_fail "$what: drawn on the panel as a ${bw}x$bh box, not an icon"
+    fi
     ICON_X=$((bx + bw / 2))
     ICON_Y=$((by + bh / 2))
     echo "$what: drawn on the panel at $bx,$by ${bw}x$bh"
@@ -206,6 +207,21 @@ if [ "$host" != xfce ]; then
     click_says_time 3 "right click"
 fi
 not_shown || harness_fail "a window is on screen after the clicks"
+
+# A press of another button during the wait is no double-click: one phrase, no window.
+other=3
+[ "$host" = xfce ] && other=2
+if [ "$host" = trayer ]; then
+    at=(--window "$ICON" 11 11)
+else
+    at=(--window "$PANEL_WIN" "$ICON_X" "$ICON_Y")
+fi
+press=$(rec_pos)
+xdotool mousemove "${at[@]}" click 1 sleep 0.1 click "$other" || harness_fail "xdotool clicks"
+sounds=$(poll_until 15 _phrase_done "$press") || harness_fail "left, then button $other: no phrase"
+is_phrase <<<"$sounds" || harness_fail "left, then button $other: not one phrase: $(tr '\n' ' ' <<<"$sounds")"
+not_shown || harness_fail "left, then button $other opened the window"
+echo "left, then button $other 100 ms later: one phrase, no window"
 
 silent_from=$(rec_pos)
 click_on 1 2 || harness_fail "xdotool double-click"

@@ -1,0 +1,255 @@
+# shellcheck shell=bash
+# SPDX-License-Identifier: MIT
+# A private Wayland desktop for end-to-end tests: sway headless as the compositor, a pointer on its
+# seat, waybar with its tray module as the StatusNotifierItem host, screenshots with grim. Source
+# this file (it sources desktop.sh, whose harness_init, bus_start, sound_start, app_start,
+# poll_until and cleanup it builds on), then:
+#
+#   wayland_unprivileged SCRIPT ARGS...  first of all: sway refuses to run as root, so a test run
+#                                        by root runs again in a user namespace as an ordinary
+#                                        user (exits 77, "skipped", where none can be made)
+#   sway_start                           the compositor; exports WAYLAND_DISPLAY, SWAYSOCK, SWAY_PID
+#   pointer_start TOOL                   a pointer device on the seat (tests/e2e/wayland_pointer)
+#   waybar_start                         the bar, WAYLAND_BAR_HEIGHT high at the top, only its tray;
+#                                        exports WAYBAR_PID once the bar is on screen
+#   screenshot FILE [X,Y WxH]            the output, or a part of it, as PPM
+#   tray_pixels ...                      the tray's items and icon in a screenshot or on the bus
+#   wl_click X Y [BUTTON]                press and release at X,Y through sway's seat commands
+#   wl_dblclick X Y                      two left clicks there, at once
+#   sway_views_of PID                    the program's windows as sway shows them
+#   wayland_fail MESSAGE                 harness_fail with the compositor's tree in the diagnostics
+#
+# Everything runs on sockets in the test's runtime dir and is stopped by pid, like desktop.sh.
+
+# shellcheck source=desktop.sh
+. "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+
+WAYLAND_HARNESS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WAYLAND_OUTPUT_SIZE=${WAYLAND_OUTPUT_SIZE:-640x480}
+WAYLAND_BAR_HEIGHT=${WAYLAND_BAR_HEIGHT:-30}
+WAYLAND_TRAY_ICON_SIZE=${WAYLAND_TRAY_ICON_SIZE:-22}
+# The bar's background: one colour, so that the tray's items stand out of it pixel by pixel.
+WAYLAND_BAR_BACKGROUND=${WAYLAND_BAR_BACKGROUND:-204060}
+# The ordinary user the test becomes in its user namespace (root outside maps to it).
+WAYLAND_USER_ID=${WAYLAND_USER_ID:-1000}
+
+# wayland_unprivileged SCRIPT ARGS...
+#   Returns at once for an ordinary user. For root, runs SCRIPT again with ARGS in a new user
+#   namespace where root is mapped to WAYLAND_USER_ID: sway checks that it cannot regain root,
+#   and there it cannot. Files the test's root makes are the mapped user's own inside, so the
+#   build tree and the scratch dir stay usable. The process (its pid) stays the same, so a
+#   timeout from outside still reaches the test and its cleanup. Where the kernel or a sandbox
+#   refuses user namespaces, the test is skipped with status 77.
+wayland_unprivileged() {
+    [ "$(id -u)" -ne 0 ] && return 0
+    local why
+    if ! why=$(unshare --user --map-user="$WAYLAND_USER_ID" --map-group="$WAYLAND_USER_ID" true 2>&1); then
+        echo "SKIP: sway does not run as root, and this machine makes no user namespace to run it as an ordinary user: $why" >&2
+        exit 77
+    fi
+    exec unshare --user --map-user="$WAYLAND_USER_ID" --map-group="$WAYLAND_USER_ID" -- bash "$@"
+}
+
+# sway_start
+#   sway headless (one output, WAYLAND_OUTPUT_SIZE, pixman rendering, no Xwayland, no bar of its
+#   own) with a config in the scratch dir; returns once it answers on its IPC socket. Exports
+#   WAYLAND_DISPLAY, SWAYSOCK and SWAY_PID.
+sway_start() {
+    local config="$HARNESS_DIR/sway.config"
+    cat >"$config" <<EOF
+xwayland disable
+output HEADLESS-1 resolution $WAYLAND_OUTPUT_SIZE position 0 0
+focus_follows_mouse no
+EOF
+    harness_spawn sway env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway --config "$config"
+    SWAY_PID=$HARNESS_LAST_PID
+    export SWAY_PID
+    # The runtime dir is the test's own: the only sockets in it are this sway's.
+    SWAYSOCK=$(poll_until "$HARNESS_START_TIMEOUT_S" _wayland_socket "sway-ipc.*.$SWAY_PID.sock") || {
+        _harness_start_failed sway "no IPC socket"
+        return 1
+    }
+    WAYLAND_DISPLAY=$(poll_until "$HARNESS_START_TIMEOUT_S" _wayland_socket 'wayland-[0-9]*') || {
+        _harness_start_failed sway "no Wayland socket"
+        return 1
+    }
+    WAYLAND_DISPLAY=$(basename "$WAYLAND_DISPLAY")
+    export SWAYSOCK WAYLAND_DISPLAY
+    if ! poll_until "$HARNESS_START_TIMEOUT_S" _harness_alive_and "$SWAY_PID" \
+        eval 'swaymsg -t get_outputs | grep -q HEADLESS-1' >/dev/null; then
+        _harness_start_failed sway "sway does not answer"
+        return 1
+    fi
+}
+
+# pointer_start TOOL
+#   Starts TOOL (tests/e2e/wayland_pointer), a virtual pointer on the seat, and waits until it
+#   says it is there: without it sway's cursor commands reach no client.
+pointer_start() {
+    harness_spawn pointer "$1"
+    POINTER_PID=$HARNESS_LAST_PID
+    export POINTER_PID
+    if ! poll_until "$HARNESS_START_TIMEOUT_S" _harness_alive_and "$POINTER_PID" \
+        grep -qx ready "$HARNESS_DIR/log/pointer.log"; then
+        _harness_start_failed pointer "no pointer on the seat"
+        return 1
+    fi
+}
+
+# waybar_start
+#   waybar at the top, WAYLAND_BAR_HEIGHT high, with only its tray (icons WAYLAND_TRAY_ICON_SIZE,
+#   from the left) on a plain WAYLAND_BAR_BACKGROUND; it is the session's StatusNotifierWatcher
+#   and host. Returns once the bar is drawn and the watcher is on the bus. Exports WAYBAR_PID.
+#   May be called again after the bar was stopped.
+waybar_start() {
+    local dir="$XDG_CONFIG_HOME/waybar"
+    mkdir -p "$dir"
+    cat >"$dir/config" <<EOF
+{
+    "layer": "top",
+    "position": "top",
+    "height": $WAYLAND_BAR_HEIGHT,
+    "modules-left": ["tray"],
+    "tray": {"icon-size": $WAYLAND_TRAY_ICON_SIZE, "spacing": 4}
+}
+EOF
+    cat >"$dir/style.css" <<EOF
+* { border: none; border-radius: 0; margin: 0; padding: 0; box-shadow: none; }
+window#waybar { background: #$WAYLAND_BAR_BACKGROUND; }
+#tray { background: transparent; }
+EOF
+    # GSettings and GVfs would be activated on the private bus as processes the test did not start.
+    harness_spawn waybar env GSETTINGS_BACKEND=memory GIO_USE_VFS=local waybar
+    WAYBAR_PID=$HARNESS_LAST_PID
+    export WAYBAR_PID
+    if ! poll_until "$HARNESS_START_TIMEOUT_S" _harness_alive_and "$WAYBAR_PID" _wayland_bar_drawn ||
+        ! poll_until "$HARNESS_START_TIMEOUT_S" _harness_alive_and "$WAYBAR_PID" \
+            sni_owner_is org.kde.StatusNotifierWatcher "$WAYBAR_PID"; then
+        _harness_start_failed waybar "no bar with a tray"
+        return 1
+    fi
+}
+
+# screenshot FILE [GEOMETRY]
+#   The output (or the part "X,Y WxH") as the compositor shows it, through grim, as binary PPM.
+screenshot() {
+    if [ $# -ge 2 ]; then
+        grim -t ppm -g "$2" "$1"
+    else
+        grim -t ppm "$1"
+    fi
+}
+
+# tray_pixels items|drawn|pixmap ARGS...
+#   tray_pixels.py beside this file (see there), with Debian's Python, which has GObject's bindings.
+tray_pixels() {
+    /usr/bin/python3 "$WAYLAND_HARNESS_DIR/tray_pixels.py" "$@"
+}
+
+# wl_click X Y [BUTTON]
+#   Moves sway's cursor to X,Y, presses and releases BUTTON (1 left, 2 middle, 3 right) and parks
+#   the cursor again.
+wl_click() {
+    _wayland_press_release "$1" "$2" "${3:-1}" && wl_cursor_park
+}
+
+# wl_dblclick X Y
+#   Two left clicks at X,Y, one right after the other (each swaymsg takes a few ms).
+wl_dblclick() {
+    _wayland_press_release "$1" "$2" 1 && _wayland_press_release "$1" "$2" 1 && wl_cursor_park
+}
+
+# wl_cursor_park
+#   The cursor to the output's bottom right corner: a headless output has no cursor plane, so the
+#   cursor is drawn into every screenshot, and over the bar it would look like an item.
+wl_cursor_park() {
+    swaymsg -q seat - cursor set "$((${WAYLAND_OUTPUT_SIZE%x*} - 1))" "$((${WAYLAND_OUTPUT_SIZE#*x} - 1))"
+}
+
+# sway_views_of PID
+#   One line for each window of process PID in sway's tree: "CON_ID VISIBLE FOCUSED TITLE", with
+#   VISIBLE and FOCUSED as true or false. Fails when it has none.
+sway_views_of() {
+    swaymsg -t get_tree | python3 -c '
+import json, sys
+want, found = int(sys.argv[1]), False
+def walk(node):
+    global found
+    if node.get("pid") == want:
+        found = True
+        print(node["id"], str(node.get("visible", False)).lower(), str(node.get("focused", False)).lower(), node.get("name") or "")
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))
+sys.exit(0 if found else 1)' "$1"
+}
+
+# sni_owner_is NAME PID
+#   True when bus name NAME is owned by process PID.
+sni_owner_is() {
+    local pid
+    pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '/uint32/ {print $2}')
+    [ -n "$pid" ] && [ "$pid" = "$2" ]
+}
+
+# sni_items
+#   The items the watcher lists now, one "SERVICE" or "SERVICE/PATH" a line, as registered.
+sni_items() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:RegisteredStatusNotifierItems 2>/dev/null | awk -F'"' '/string "/ {print $2}'
+}
+
+# sni_item_of PID
+#   The bus name of the item process PID registered with the watcher, once it is there.
+sni_item_of() {
+    local entry service
+    for entry in $(sni_items); do
+        service=${entry%%/*}
+        sni_owner_is "$service" "$1" && echo "$service" && return 0
+    done
+    return 1
+}
+
+# wayland_diagnostics
+#   sway's tree and the watcher's items, for a failing test.
+wayland_diagnostics() {
+    echo "---- Wayland desktop"
+    if [ -n "${SWAYSOCK:-}" ]; then
+        echo "-- sway's windows:"
+        swaymsg -t get_tree 2>&1 | grep -E '"(name|app_id|pid|visible|focused)"' | sed 's/^ */   /'
+    fi
+    echo "-- tray items: $(sni_items | tr '\n' ' ')"
+}
+
+# wayland_fail MESSAGE...
+#   Like harness_fail, with the Wayland desktop's state first.
+wayland_fail() {
+    wayland_diagnostics >&2
+    harness_fail "$@"
+}
+
+# ---- internals
+
+_wayland_press_release() {
+    swaymsg -q seat - cursor set "$1" "$2" &&
+        swaymsg -q seat - cursor press "button$3" &&
+        swaymsg -q seat - cursor release "button$3"
+}
+
+_wayland_socket() {
+    local path
+    for path in "$XDG_RUNTIME_DIR"/$1; do
+        [ -S "$path" ] && echo "$path" && return 0
+    done
+    return 1
+}
+
+# The bar is on screen once the top left pixel has its background colour.
+_wayland_bar_drawn() {
+    local shot="$HARNESS_DIR/bar-check.ppm"
+    screenshot "$shot" "0,0 1x1" &&
+        [ "$(tail -c 3 "$shot" | od -An -tx1 | tr -d ' \n')" = "$WAYLAND_BAR_BACKGROUND" ]
+}

@@ -72,7 +72,11 @@ bool Label::Create(HWND parent, const Rect& rect, int id, const std::string& tex
 }
 
 bool EtchedLine::Create(HWND parent, const Rect& rect, int id) {
-    return create(parent, WC_STATICW, L"", SS_ETCHEDHORZ, 0, rect, id);
+    if (!create(parent, WC_STATICW, L"", SS_ETCHEDHORZ, 0, rect, id))
+        return false;
+    // Some static controls size an etched line themselves on creation; the form's size holds.
+    SetWindowPos(hwnd, nullptr, 0, 0, rect.width, rect.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 } // namespace platform::win32

@@ -28,6 +28,20 @@ bool SpinEdit::Create(HWND parent, const Rect& rect, int id) {
     if (!upDown_)
         return false;
     SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(hwnd), 0);
+    // The arrows overlap the edit's border, so the pair comes out narrower than asked: move the
+    // arrows to the right edge of the rectangle and widen the edit up to them.
+    RECT arrows{};
+    GetWindowRect(upDown_, &arrows);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&arrows), 2);
+    const int short_ = rect.x + rect.width - arrows.right;
+    if (short_ > 0) {
+        SetWindowPos(upDown_, nullptr, arrows.left + short_, arrows.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT edit{};
+        GetWindowRect(hwnd, &edit);
+        SetWindowPos(hwnd, nullptr, 0, 0, edit.right - edit.left + short_, edit.bottom - edit.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // The arrows never stop on their own: the range the up-down knows is wider than any value.
     SendMessageW(upDown_, UDM_SETRANGE32, static_cast<WPARAM>(-0x3FFFFFFF), 0x3FFFFFFF);
     SetWindowSubclass(hwnd, &SpinEdit::editProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));

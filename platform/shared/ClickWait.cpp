@@ -32,7 +32,7 @@ void ClickWait::forgetPresses() {
 ClickWait::Events ClickWait::press(std::int64_t nowMs, Button button, Host host) {
     // A wait whose timer has not come round yet (the thread was busy) still ends first.
     Events events = expire(nowMs);
-    if (host == Host::StatusNotifier) {
+    if (host == Host::ActivationsOnly) {
         if (within(doublePress_, nowMs, button))
             return events;
         doublePress_.reset();

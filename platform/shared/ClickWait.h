@@ -27,7 +27,9 @@ class ClickWait {
 public:
     enum class Event { Click, DoubleClick };
     enum class Button { Left, Right, Middle };
-    enum class Host { XEmbed, StatusNotifier };
+    /// Whether the tray host reports double-clicks itself (XEmbed, the Windows shell) or only sends
+    /// one activation a press (StatusNotifierItem hosts).
+    enum class Host { ReportsDoubleClicks, ActivationsOnly };
     using Events = std::vector<Event>;
 
     explicit ClickWait(std::int64_t waitMs = 400, std::int64_t doubleClickMs = 400);

@@ -18,6 +18,10 @@ int bounded(long long number, int min, int max) {
 
 } // namespace
 
+bool mayBeTyped(char32_t character) {
+    return character == U'-' || character == U'+' || (character >= U'0' && character <= U'9');
+}
+
 bool hasNumberShape(std::string_view text) {
     if (!text.empty() && isSign(text.front()))
         text.remove_prefix(1);

@@ -12,6 +12,10 @@ namespace platform::spinedit {
 /// An optional sign followed by ASCII digits only (possibly none yet): all that may be typed.
 bool hasNumberShape(std::string_view text);
 
+/// Whether one typed or pasted character may enter the text: a sign or an ASCII digit (where the
+/// sign stands is for hasNumberShape to say).
+bool mayBeTyped(char32_t character);
+
 /// The whole number `text` spells, if it spells one. A digit string too long for an int still
 /// reads as a number beyond any range (saturated), never as "no number".
 std::optional<long long> spelledNumber(std::string_view text);

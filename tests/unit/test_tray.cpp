@@ -58,7 +58,7 @@ public:
         log_.visible = false;
     }
     void press(QSystemTrayIcon::ActivationReason reason,
-               platform::ClickWait::Host host = platform::ClickWait::Host::XEmbed) {
+               platform::ClickWait::Host host = platform::ClickWait::Host::ReportsDoubleClicks) {
         Q_EMIT activated(reason, host);
     }
 

@@ -129,8 +129,8 @@ void TestTrayClickWait::sequences() {
     QFETCH(int, doubleClickMs);
     QFETCH(QString, raised);
     for (const auto& [bit, host, name] :
-         {std::tuple{kXEmbed, platform::ClickWait::Host::XEmbed, "xembed"},
-          std::tuple{kSni, platform::ClickWait::Host::StatusNotifier, "sni"}}) {
+         {std::tuple{kXEmbed, platform::ClickWait::Host::ReportsDoubleClicks, "xembed"},
+          std::tuple{kSni, platform::ClickWait::Host::ActivationsOnly, "sni"}}) {
         if (!(hosts & bit))
             continue;
         const QString got = play(script, doubleClickMs, host);
@@ -141,11 +141,11 @@ void TestTrayClickWait::sequences() {
 void TestTrayClickWait::deadlineFollowsTheFirstPress() {
     platform::ClickWait wait(400, 300);
     QVERIFY(!wait.deadline());
-    QVERIFY(wait.press(1000, platform::ClickWait::Button::Left, platform::ClickWait::Host::StatusNotifier)
+    QVERIFY(wait.press(1000, platform::ClickWait::Button::Left, platform::ClickWait::Host::ActivationsOnly)
                 .empty());
     QCOMPARE(wait.deadline().value_or(-1), std::int64_t{1400});
     // A press during the wait, too late to be a double-click, does not restart it.
-    QVERIFY(wait.press(1350, platform::ClickWait::Button::Left, platform::ClickWait::Host::StatusNotifier)
+    QVERIFY(wait.press(1350, platform::ClickWait::Button::Left, platform::ClickWait::Host::ActivationsOnly)
                 .empty());
     QCOMPARE(wait.deadline().value_or(-1), std::int64_t{1400});
     QVERIFY(wait.expire(1399).empty());

@@ -32,7 +32,7 @@ public:
           watcher_(kWatcherService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this) {
         connect(item_, &StatusNotifierItem::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
-                    Q_EMIT activated(reason, ClickWait::Host::StatusNotifier);
+                    Q_EMIT activated(reason, ClickWait::Host::ActivationsOnly);
                 });
         // A panel that restarts brings a new watcher, which knows nothing of the items before it.
         connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
@@ -76,7 +76,7 @@ protected:
             watched->isWidgetType() && watched->objectName() == kXEmbedIconWidget) {
             const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
             if (button == Qt::RightButton || button == Qt::MiddleButton)
-                Q_EMIT activated(QSystemTrayIcon::DoubleClick, ClickWait::Host::XEmbed);
+                Q_EMIT activated(QSystemTrayIcon::DoubleClick, ClickWait::Host::ReportsDoubleClicks);
         }
         return false;
     }
@@ -106,7 +106,7 @@ private:
             // No context menu is ever given to Qt: a right press must reach us as a press.
             connect(qtIcon_, &QSystemTrayIcon::activated, this,
                     [this](QSystemTrayIcon::ActivationReason reason) {
-                        Q_EMIT activated(reason, ClickWait::Host::XEmbed);
+                        Q_EMIT activated(reason, ClickWait::Host::ReportsDoubleClicks);
                     });
         }
         return qtIcon_;

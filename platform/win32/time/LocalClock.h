@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The local wall clock and its time of day in the user's own time format.
+
+#include <string>
+
+namespace platform::win32 {
+
+struct LocalTime {
+    int hour = 0;   ///< 0..23
+    int minute = 0; ///< 0..59
+    int second = 0; ///< 0..59
+};
+
+/// Now, from GetLocalTime.
+LocalTime localTime();
+/// `time` in the user's long time format (GetTimeFormatEx with the user's default locale), as
+/// UTF-8; "H:MM:SS" when the system gives nothing.
+std::string timeText(const LocalTime& time);
+
+} // namespace platform::win32

@@ -5,13 +5,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 /// The program's application object, `Application`. The first form it creates becomes the main
 /// form. Minimising the application takes its windows off the screen and raises OnMinimize;
 /// restoring brings them back and raises OnRestore. The main form is never a taskbar or pager
 /// entry while the application's taskbar window is hidden (the default): that hint is written
-/// on every show, before the window is mapped. Closing the main form, SIGTERM, SIGINT, SIGHUP
-/// and the end of the desktop session end the run loop with status 0.
+/// on every show, before the window is mapped, and asked of the window manager after the map. Closing the
+/// main form, SIGTERM, SIGINT, SIGHUP and the end of the desktop session end the run loop with status 0.
 class TApplication : public QObject {
     Q_OBJECT
 public:
@@ -63,6 +64,7 @@ protected:
 private:
     void adoptForm(QWidget* form);
     void mapMainForm();
+    void showOffTaskbar(const std::function<void()>& show);
     void afterMainFormClose();
     void setTaskbarWindowVisible(bool visible);
 

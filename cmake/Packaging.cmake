@@ -1,6 +1,6 @@
 # Debian package, built with `cpack -G DEB` in a build configured with CMAKE_INSTALL_PREFIX=/usr.
-# Its dependencies are computed from the binary by dpkg-shlibdeps; the sound server and the
-# libcanberra plugin are loaded at run time, so they are named here.
+# Its dependencies are computed from the binary by dpkg-shlibdeps; the sound server, the
+# libcanberra plugin and the window's font are loaded at run time, so they are named here.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pelmar-clock)
@@ -27,6 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PELMAR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Liberation Sans Narrow: the window's fixed layout is measured for its widths.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, libcanberra-pulse, sound-theme-freedesktop")
 
 include(CPack)

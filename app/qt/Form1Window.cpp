@@ -42,9 +42,11 @@ Form1Window::Form1Window(::TForm1& form) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // The fixed layout was drawn for an 11 px font on a 13 px line, whatever the desktop's size.
+    // Its labels have room for letters narrower than Arial's: Arial Narrow's widths (Liberation
+    // Sans Narrow's) leave them all some air; Debian's default sans, DejaVu, overran it even condensed.
     QFont designFont = font();
+    designFont.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
     designFont.setPixelSize(11);
-    designFont.setStretch(QFont::SemiCondensed);
     setFont(designFont);
     setFixedSize(305, 137);
     // Changing the window flags forgets the form's stored place; the first show is at 219,171.

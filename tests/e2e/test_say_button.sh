@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The Say button, end to end: the built program on a private desktop and sound server, its clock
 # started at 21:21:05, clips made of tones; pressing say1 must play exactly the phrase for 21:21,
-# beginning after the press, and nothing else.
+# beginning after the press, and nothing else. The button keeps the keyboard focus while it speaks:
+# Space then says the phrase again, twice, and a digit typed in between changes nothing on screen.
 #
 #   test_say_button.sh BINARY TONECODE
 #
@@ -18,7 +19,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../harness/desktop.sh
 . "$here/../harness/desktop.sh"
 
-expected="20 1 chas1 20 01 min3"
+phrase="20 1 chas1 20 01 min3"
+phrase_clips=6
+expected="$phrase $phrase $phrase"
 # say1 lies at 214,80 (75x25) on the settings page; the page starts 2,25 into the client area
 # (tab bar and pane frame, measured with the 11 px font). Aiming at the button's middle leaves
 # 37 px of slack each way across and 12 down, so a slightly different style still hits it.
@@ -68,10 +71,10 @@ sounds() {
         }'
 }
 
-# Succeeds once the recording holds a sound and then quiet_after_ms of silence after it.
-phrase_done() {
+# Succeeds once the recording holds COUNT sounds and then quiet_after_ms of silence after them.
+sounds_done() {
     local last_end length_ms
-    last_end=$(sounds | awk '$1 != "dropout" {end = int($3)} END {if (end) print end}')
+    last_end=$(sounds | awk -v count="$1" '$1 != "dropout" {n++; end = int($3)} END {if (n >= count) print end}')
     [ -n "$last_end" ] || return 1
     # 22050 Hz, 16-bit mono after the 44-byte header.
     length_ms=$((($(stat -c %s "$rec") - 44) * 1000 / 44100))
@@ -118,14 +121,41 @@ settled() {
 poll_until 5 settled || fail "the window does not settle"
 up_ms=$(($(harness_now_ms) - started))
 
-# The fake clock started at 21:21:05; it still reads 21:21 for 55 s.
-[ $(($(harness_now_ms) - APP_STARTED_MS)) -lt 50000 ] || fail "start-up took so long the minute has changed"
+# The fake clock started at 21:21:05; it still reads 21:21 for 55 s, and the three phrases with
+# the silence after each take about 7 s.
+[ $(($(harness_now_ms) - APP_STARTED_MS)) -lt 40000 ] || fail "start-up took so long the minute would change"
 
 pressed=$(harness_now_ms)
 xdotool mousemove --window "$win" "$say1_x" "$say1_y" click 1 || fail "click on say1"
 pressed_end=$(harness_now_ms)
 
-poll_until 15 phrase_done || fail "no phrase, or it did not end"
+poll_until 15 sounds_done "$phrase_clips" || fail "no phrase, or it did not end"
+
+# The client area's pixels, whatever the caption says; the xwd header carries the window's name.
+window_pixels() {
+    local file=$HARNESS_DIR/$2.xwd header
+    xwd -id "$1" -silent >"$file" || return 1
+    header=$(od -An -N4 -tu1 "$file" | awk '{print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4}')
+    tail -c +$((header + 1)) "$file" | md5sum | cut -d' ' -f1
+}
+# The pointer leaves the window, so no hover or tooltip comes and goes in the pictures.
+read -r win_x win_y win_w win_h < <(client_geometry "$win")
+xdotool mousemove $((win_x + win_w + 40)) $((win_y + win_h + 40)) || fail "moving the pointer away"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+poll_until 5 sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $win ]" >/dev/null ||
+    fail "the window did not take the focus"
+
+# The click left the focus on say1: Space says the phrase again.
+xdotool key space || fail "pressing Space"
+poll_until 15 sounds_done $((2 * phrase_clips)) || fail "Space after the phrase said nothing: the focus left say1"
+before=$(window_pixels "$win" before-digit) || fail "no picture of the window"
+# A digit goes nowhere (a spin edit holding the focus would take it, and tick the interval box);
+# the Space after it shows it was handled and that the focus is still on say1.
+xdotool key 5 space || fail "typing 5 and Space"
+poll_until 15 sounds_done $((3 * phrase_clips)) || fail "Space after a digit said nothing: the focus left say1"
+after=$(window_pixels "$win" after-digit) || fail "no picture of the window"
+[ "$before" = "$after" ] ||
+    fail "the window changed when 5 was typed (pictures before-digit.xwd and after-digit.xwd)"
 record_stop
 
 all=$(sounds)

@@ -94,14 +94,29 @@ void QtApplication::ShowMainForm() {
     if (!mainForm_)
         return;
     mainFormVisible_ = true;
-    mainForm_->showNormal();
+    showOffTaskbar([this] { mainForm_->showNormal(); });
     mainForm_->raise();
     mainForm_->activateWindow();
 }
 
 void QtApplication::mapMainForm() {
-    mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
-    mainForm_->show();
+    showOffTaskbar([this] {
+        mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
+        mainForm_->show();
+    });
+}
+
+void QtApplication::showOffTaskbar(const std::function<void()>& show) {
+    const bool skip = !taskbarWindowVisible_;
+    // For the window manager's first look at the window. The show event is too late for that
+    // when the window manager had minimised the form: Qt maps it as soon as that state is cleared.
+    if (!mainForm_->isVisible())
+        platform::writeSkipTaskbarBeforeMap(mainForm_, skip);
+    show();
+    // A window manager that still manages the window, or has yet to handle the withdraw before
+    // this map, goes by its own record of the window's states and rewrites the property from it.
+    // Asked after the map, it handles the request once it has taken the window on.
+    platform::requestSkipTaskbar(mainForm_, skip);
 }
 
 void QtApplication::setTaskbarWindowVisible(bool visible) {
@@ -123,7 +138,7 @@ bool QtApplication::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::Show:
-        // Sent before the window is mapped.
+        // Sent before the window is mapped, except where Qt maps it early (see showOffTaskbar).
         platform::writeSkipTaskbarBeforeMap(mainForm_, !taskbarWindowVisible_);
         break;
     case QEvent::WindowStateChange:

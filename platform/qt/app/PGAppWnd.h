@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <type_traits>
 
 namespace platform::qt {
@@ -21,8 +22,8 @@ public:
 /// form. Minimising the application takes its windows off the screen and raises OnMinimize;
 /// restoring brings them back and raises OnRestore. The main form is never a taskbar or pager
 /// entry while the application's taskbar window is hidden (the default): that hint is written
-/// on every show, before the window is mapped. Closing the main form, SIGTERM, SIGINT, SIGHUP
-/// and the end of the desktop session end the run loop with status 0.
+/// on every show, before the window is mapped, and asked of the window manager after the map. Closing the
+/// main form, SIGTERM, SIGINT, SIGHUP and the end of the desktop session end the run loop with status 0.
 class QtApplication : public QObject, public TApplication {
     Q_OBJECT
 public:
@@ -81,6 +82,7 @@ private:
     /// `owner` is destroyed at the end of Run() (the widget with it); with none, the widget is.
     void adoptWidget(QWidget* form, TForm* owner);
     void mapMainForm();
+    void showOffTaskbar(const std::function<void()>& show);
     void afterMainFormClose();
     void setTaskbarWindowVisible(bool visible);
 

@@ -11,7 +11,10 @@ namespace platform {
 /// property at map time, and some drop it when the window is hidden, so call it on every show.
 void writeSkipTaskbarBeforeMap(QWidget* window, bool skip);
 
-/// Asks the window manager to add or remove both states on a window that is mapped.
+/// Asks the window manager to add or remove both states (a _NET_WM_STATE message to the root
+/// window): for a window it manages, or one whose map request has just gone out, since it takes
+/// requests in order. It keeps its own record of the states and rewrites the property from it,
+/// so a property written while it manages the window is lost at its next change.
 void requestSkipTaskbar(QWidget* window, bool skip);
 
 } // namespace platform

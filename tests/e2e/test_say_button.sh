@@ -18,6 +18,8 @@ tonecode=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../harness/desktop.sh
 . "$here/../harness/desktop.sh"
+# shellcheck source=../harness/live_recording.sh
+. "$here/../harness/live_recording.sh"
 
 phrase="20 1 chas1 20 01 min3"
 phrase_clips=6
@@ -76,8 +78,7 @@ sounds_done() {
     local last_end length_ms
     last_end=$(sounds | awk -v count="$1" '$1 != "dropout" {n++; end = int($3)} END {if (n >= count) print end}')
     [ -n "$last_end" ] || return 1
-    # 22050 Hz, 16-bit mono after the 44-byte header.
-    length_ms=$((($(stat -c %s "$rec") - 44) * 1000 / 44100))
+    length_ms=$(recorded_ms "$rec") || return 1
     [ "$length_ms" -ge $((last_end + quiet_after_ms)) ]
 }
 

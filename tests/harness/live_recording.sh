@@ -5,6 +5,7 @@
 #
 #   live_recording_init REC TONECODE   remember the file and the decoder; reads the header size
 #   rec_pos                            milliseconds recorded so far
+#   recorded_ms FILE                   the same for any recording of the harness, no init needed
 #   heard                              the sounds so far: "NAME START_MS END_MS" ("?" for no clip)
 #   _phrase_done FROM_MS               succeeds once a phrase begun at or after FROM_MS is over
 #                                      (600 ms of silence after it), printing its sounds
@@ -49,6 +50,12 @@ rec_pos() {
     local size
     size=$(stat -c %s "$REC") || return 1
     echo $(((size - REC_HEADER) * 500 / 22050))
+}
+
+recorded_ms() {
+    local header size
+    header=$(rec_tool header "$1") && size=$(stat -c %s "$1") || return 1
+    echo $(((size - header) * 500 / 22050))
 }
 
 # Prints the sounds heard so far ("NAME START_MS END_MS", "?" for no clip), in order.

@@ -89,6 +89,8 @@ step "run the unpacked program from its menu entry's folder and hear it"
 set +e +o pipefail
 # shellcheck source=../harness/desktop.sh
 . "$src/tests/harness/desktop.sh"
+# shellcheck source=../harness/live_recording.sh
+. "$src/tests/harness/live_recording.sh"
 harness_init deb
 rec=$HARNESS_DIR/rec.wav
 # The clock starts at 21:42:05; a click on the tray icon says "двадцать один час сорок две минуты".
@@ -116,8 +118,7 @@ click_icon "$icon" 1 || harness_fail "click on the tray icon"
 # The phrase starts within a second of the click (the icon waits 400 ms for a second click);
 # record until it has surely ended and a second of quiet followed.
 want_ms=$((clicked_ms + 1000 + phrase_samples * 1000 / 22050 + 1000))
-recorded_ms() { echo $((($(stat -c %s "$rec") - 44) * 1000 / 44100)); }
-poll_until 20 eval '[ "$(recorded_ms)" -ge '"$want_ms"' ]' || harness_fail "the recording stalled"
+poll_until 20 eval '[ "$(recorded_ms "$rec")" -ge '"$want_ms"' ]' || harness_fail "the recording stalled"
 record_stop
 "$hearphrase" "$rec" "${clips[@]}" || harness_fail "the unpacked program did not say ${phrase[*]}"
 echo "PASS: package built, linted, unpacked and heard"

@@ -50,7 +50,7 @@ poll_until 5 sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $win ]" >/de
     harness_fail "the window did not take the focus"
 
 # The caption carries the program's own (faked) time: "Pelmar-Clock v2.0      Time:H:MM:SS".
-caption() { xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+caption() { window_caption "$win"; }
 caption_time() { caption | sed -n 's/^Pelmar-Clock v2\.0      Time:\([0-9]*:[0-9][0-9]:[0-9][0-9]\)$/\1/p'; }
 # Seconds of the day of H:MM:SS, counted on past midnight for times before the start.
 day_seconds() {

@@ -43,11 +43,6 @@ icons_in_tray() {
     done
     echo "$n"
 }
-skips_taskbar() {
-    local state
-    state=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)
-    [[ $state == *_NET_WM_STATE_SKIP_TASKBAR* && $state == *_NET_WM_STATE_SKIP_PAGER* ]]
-}
 gone() { ! harness_alive "$1"; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 

@@ -40,8 +40,7 @@ shown_window() { window_of "$APP_PID" "$TITLE"; }
 # Minimised into the tray: unmapped and withdrawn, not merely iconified by the window manager.
 withdrawn() { ! shown_window >/dev/null && ! xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'; }
 iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
-has_state() { xprop -id "$WIN" _NET_WM_STATE 2>/dev/null | grep -q "_NET_WM_STATE_$1\b"; }
-skips_taskbar() { has_state SKIP_TASKBAR && has_state SKIP_PAGER; }
+has_state() { window_has_state "$WIN" "$1"; }
 # openbox has handled every event and request that came before: it answered a request made after
 # them (one desktop more, then back).
 wm_settled() {
@@ -53,12 +52,12 @@ wm_settled() {
 # The shown window comes off the taskbar and the pager within 3 s, and stays off when openbox
 # writes the property anew from what it holds of the window.
 kept_off_taskbar() {
-    poll_until 3 skips_taskbar || fail "shown without skip-taskbar and skip-pager"
+    poll_until 3 skips_taskbar "$WIN" || fail "shown without skip-taskbar and skip-pager"
     wmctrl -i -r "$WIN" -b add,above || fail "wmctrl"
     poll_until 5 has_state ABOVE || fail "openbox did not put the window above"
     wmctrl -i -r "$WIN" -b remove,above || fail "wmctrl"
     poll_until 5 eval '! has_state ABOVE' || fail "openbox did not take the window from above"
-    skips_taskbar || fail "skip-taskbar and skip-pager gone once openbox wrote the window's states"
+    skips_taskbar "$WIN" || fail "skip-taskbar and skip-pager gone once openbox wrote the window's states"
 }
 # Lines of a watcher's log that come after line FROM and match REGEX (awk, on the line joined
 # with the next one: xev prints an event on two lines).

@@ -77,11 +77,6 @@ shown_window() { window_of "$APP_PID" "$TITLE"; }
 not_shown() { ! shown_window >/dev/null; }
 # Hidden into the tray: unmapped and withdrawn, not merely iconified by the window manager.
 withdrawn() { not_shown && ! xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'; }
-skips_taskbar() {
-    local state
-    state=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)
-    [[ $state == *_NET_WM_STATE_SKIP_TASKBAR* && $state == *_NET_WM_STATE_SKIP_PAGER* ]]
-}
 
 # click BUTTON LABEL: one click on the icon; checks the phrase that follows and its delay.
 click_says_time() {

@@ -55,7 +55,6 @@ live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recordi
 pixels() { PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/../harness/icon_pixels.py" "$@"; }
 shown_window() { window_of "$APP_PID" "$TITLE"; }
 not_shown() { ! shown_window >/dev/null; }
-skips_taskbar() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
 
 # ---- where the icon is and what it looks like
 

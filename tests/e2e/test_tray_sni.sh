@@ -115,7 +115,7 @@ item Activate && sleep 0.1 && item Activate || harness_fail "dbus-send"
 WIN=$(poll_until 5 shown_window) || harness_fail "two quick Activates did not open the window"
 pos=$(client_pos "$WIN")
 [ "$pos" = "219 171" ] || harness_fail "first shown at $pos, not 219 171"
-xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || harness_fail "shown on the taskbar"
+skips_taskbar "$WIN" || harness_fail "shown on the taskbar: $(xprop -id "$WIN" _NET_WM_STATE)"
 echo "double Activate: window $WIN at $pos, off the taskbar"
 poll_until 5 eval '[ "$(rec_pos)" -ge "$((silent_from + 1500))" ]' >/dev/null
 sounds=$(heard | awk -v f="$silent_from" '$2 + 0 >= f + 0')

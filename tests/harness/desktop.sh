@@ -268,6 +268,30 @@ window_of() {
     [ -n "$win" ] && echo "$win"
 }
 
+# window_has_state WIN STATE...
+#   True while the window's _NET_WM_STATE holds every _NET_WM_STATE_<STATE> named (SKIP_TASKBAR,
+#   ABOVE, ...).
+window_has_state() {
+    local states state
+    states=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null) || return 1
+    shift
+    for state in "$@"; do
+        [[ $states =~ _NET_WM_STATE_${state}(,|$) ]] || return 1
+    done
+}
+
+# skips_taskbar WIN
+#   True while the window asks to be left off both the taskbar and the pager.
+skips_taskbar() {
+    window_has_state "$1" SKIP_TASKBAR SKIP_PAGER
+}
+
+# window_caption WIN
+#   Prints the window's title (_NET_WM_NAME, UTF-8).
+window_caption() {
+    xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
 # client_pos WIN
 #   Prints "X Y": the window's place as the program asked for it, i.e. the client's absolute
 #   position (xwininfo) less the frame's left and top (_NET_FRAME_EXTENTS: left, right, top,

@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "platform/clock.h"
 #include "schedule/ClockText.h"
+#include "schedule/SoundAhead.h"
 #include "speech/PlayClip.h"
 #include "speech/SayTime.h"
 
@@ -37,6 +38,7 @@ void ClockTick() {
     Form1->setWindowTitle(QString::fromUtf8(CaptionPrefix) + timeText);
 
     const platform::LocalTime local = platform::clock().now();
+    PrepareSoundAhead(local);
     if (local.minute == LastMinute)
         return;
     LastMinute = local.minute;

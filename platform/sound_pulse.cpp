@@ -160,7 +160,7 @@ private:
 
         // A clip in another format goes to another stream, which would start at once over the
         // end of the one before: that one is heard to its end first.
-        if (queued_ && !sameFormat(queued_->spec, spec) && !awaitEnd(*queued_, deadline(), 0us)) {
+        if (queued_ && !sameFormat(queued_->spec, spec) && !drain(*queued_, deadline())) {
             return;
         }
         Stream* stream = streamFor(spec, deadline());
@@ -260,6 +260,24 @@ private:
                 return false;
             }
         }
+    }
+
+    // Returns once the server says that all handed to `stream` has been played (its own latency
+    // reports do not reach zero on every server); false when it did not say so in time.
+    bool drain(Stream& stream, Clock::time_point deadline) {
+        const std::unique_ptr<pa_operation, decltype(&pa_operation_unref)> drained(
+            pa_stream_drain(stream.stream, nullptr, nullptr), &pa_operation_unref);
+        if (!drained) {
+            giveUp("drain");
+            return false;
+        }
+        while (pa_operation_get_state(drained.get()) == PA_OPERATION_RUNNING) {
+            if (!wait(deadline, deadline) || !healthy(stream)) {
+                giveUp("waiting for the drain");
+                return false;
+            }
+        }
+        return true;
     }
 
     // Before the connection goes, lets the streams play out what they hold (briefly: a

@@ -3,18 +3,20 @@
 # Ending the program by signal, end to end: the built program in the tray of a private desktop,
 # with a private sound server recorded.
 #
-#   test_quit_e2e.sh speaking|idle BINARY TONECODE
+#   test_quit_e2e.sh speaking|idle|idle-bell BINARY TONECODE
 #
 # speaking: every clip lasts 20 s; a click on the icon starts the phrase; SIGTERM 1 s into the
 #           first clip. The process must be gone within 1 s, and the recording must show the
 #           clip stopped there (and nothing of the rest of the phrase).
 # idle:     the program has spoken once and sits idle in the tray; SIGTERM goes to it and to the
 #           sound server at the same moment. The process must be gone within 1 s.
+# idle-bell: the same with no clip folder, so that the phrase was the desktop's bell (libcanberra
+#           keeps a connection of its own to the server).
 # PELMAR_SOUND_SERVER=pipewire runs it on PipeWire (pipewire, wireplumber, pipewire-pulse; the
 # idle case then also stops those three at the same moment).
 set -u
 [ $# -eq 3 ] || {
-    echo "usage: $0 speaking|idle BINARY TONECODE" >&2
+    echo "usage: $0 speaking|idle|idle-bell BINARY TONECODE" >&2
     exit 2
 }
 scenario=$1
@@ -36,7 +38,7 @@ app=$HARNESS_DIR/app
 mkdir -p "$app/WAV"
 if [ "$scenario" = speaking ]; then
     "$tonecode" make "$app/WAV" --ms 20000 >/dev/null || harness_fail "tonecode make"
-else
+elif [ "$scenario" = idle ]; then
     "$tonecode" make "$app/WAV" --ms 120 >/dev/null || harness_fail "tonecode make"
 fi
 rec=$HARNESS_DIR/rec.wav

@@ -224,6 +224,14 @@ double timedPlay(const QString& path) {
     return msSince(start);
 }
 
+// Makes the output ready on this thread; how long that took, in ms.
+double timedPlayPrepare() {
+    const Watchdog watchdog("prepare()");
+    const auto start = Clock::now();
+    platform::soundOutput().prepare();
+    return msSince(start);
+}
+
 // Sends `signal` to the sound server `after` the returned start time, from another thread,
 // while this one is inside playFile.
 class SignalLater {
@@ -574,6 +582,39 @@ private Q_SLOTS:
         // And it comes back for the next clip.
         const auto heard = hear([&] { timedPlay(clip("6")); });
         QCOMPARE(heard.names(), QStringList{"6"});
+    }
+
+    // Made ready ahead of a sound: the stream is there, nothing is heard, and the next clip
+    // plays on it; unused, it closes like any idle connection.
+    void prepareOpensTheStream() {
+        timedPlay(clip("5"));
+        QTRY_COMPARE_WITH_TIMEOUT(sinkInputs(), 0, 5000);
+        double took = 0.0;
+        const auto silent = hear([&] {
+            const auto start = Clock::now();
+            platform::soundOutput().prepare();
+            took = msSince(start);
+        });
+        qInfo().noquote() << QString("prepare took %1 ms").arg(took);
+        QVERIFY(silent.ok);
+        QCOMPARE(silent.names(), QStringList{});
+        QCOMPARE(sinkInputs(), 1);
+        const auto heard = hear([&] { timedPlay(clip("6")); });
+        QCOMPARE(heard.names(), QStringList{"6"});
+        QCOMPARE(sinkInputs(), 1); // the same stream, no second one
+        platform::soundOutput().prepare();
+        QTRY_COMPARE_WITH_TIMEOUT(sinkInputs(), 0, 5000);
+        // A stalled server costs prepare() its small bound once, and nothing after that.
+        const pid_t pid = serverPid();
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        const double stalled = timedPlayPrepare();
+        const double again = timedPlayPrepare();
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        qInfo().noquote()
+            << QString("stalled server: prepare took %1 ms, then %2 ms").arg(stalled).arg(again);
+        QVERIFY(stalled < 500.0);
+        QVERIFY(again < 20.0);
+        QTRY_VERIFY_WITH_TIMEOUT(serverAnswers(), 5000);
     }
 
     void serverMissing() {

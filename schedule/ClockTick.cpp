@@ -5,6 +5,7 @@
 #include "platform/shared/clock.h"
 #include "schedule/ClockText.h"
 #include "schedule/IntervalResume.h"
+#include "schedule/SoundAhead.h"
 #include "speech/PlayClip.h"
 #include "speech/SayTime.h"
 
@@ -44,8 +45,7 @@ bool resumeAfterSkippedDue(LocalMinute previous, LocalMinute now) {
 }
 
 // On a hit the next interval time is counted from the minute of the hit, so it never drifts.
-bool intervalDue(const HourMinute& now, LocalMinute nowOnCalendar,
-                 std::optional<LocalMinute> previous) {
+bool intervalDue(const HourMinute& now, LocalMinute nowOnCalendar, std::optional<LocalMinute> previous) {
     if (!Form1->CheckBox1->Checked())
         return false;
     // The resumed time is later than now.
@@ -72,6 +72,7 @@ void clockTick() {
     Form1->setCaption(kCaptionPrefix + timeText);
 
     const platform::LocalTime local = platform::clock().now();
+    prepareSoundAhead(local);
     if (local.minute == LastMinute)
         return;
     const std::optional<LocalMinute> previous = previousEvaluation();

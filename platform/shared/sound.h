@@ -14,6 +14,9 @@ public:
     /// exists but cannot be decoded plays nothing. Never reports, never throws, and never waits
     /// longer than the sound's own length plus a small bound, whatever the sound server does.
     virtual void playFile(const std::string& path) = 0;
+    /// A sound is due shortly (within a second or two): makes ready what can be made ready
+    /// ahead, so that it starts without delay. Plays nothing and keeps its own small bound.
+    virtual void prepare() {}
 };
 
 /// The output in force: the sound server unless a test installed another.

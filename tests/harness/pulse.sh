@@ -14,6 +14,13 @@
 #
 # Every process is stopped by its own pid, never by name: other tests run the same programs.
 # Several tests may run at once, each with its own DIR.
+#
+# With PELMAR_SOUND_SERVER=pipewire, pulse_start brings up PipeWire instead, with the same API:
+# a session bus of its own (WirePlumber needs one), pipewire, wireplumber and pipewire-pulse, all
+# under DIR, and the same null sink made as a PipeWire node. PULSE_PID (DIR/pulse.pid) is then
+# pipewire-pulse, the process that speaks the protocol: a test stops or kills that one, and a
+# pulse_start after such a kill starts only it again while the rest still runs. pulse_stop stops
+# all of them.
 
 PULSE_START_TIMEOUT_S=${PULSE_START_TIMEOUT_S:-10}
 
@@ -59,21 +66,38 @@ pulse_start() {
         return 1
     fi
     rm -f "$dir/run/pulse/pid"
-    XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS=disabled: \
-        pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=stderr \
-        -L "module-null-sink sink_name=nullnr rate=22050 channels=1 norewinds=1" \
-        -L module-native-protocol-unix </dev/null >>"$dir/pulse.log" 2>&1 &
-    PULSE_PID=$!
-    disown "$PULSE_PID" # no job notice when a test kills it; bash still reaps it
-    echo "$PULSE_PID" >"$dir/pulse.pid"
     PULSE_DIR=$dir
-    export PULSE_PID PULSE_DIR
+    export PULSE_DIR
     export PULSE_SERVER="unix:$dir/run/pulse/native"
     # Clients authenticate by uid on the socket; pointing them at the server's cookie keeps them
     # from creating one in the real home.
     export PULSE_COOKIE="$dir/home/.config/pulse/cookie"
+    if [ "${PELMAR_SOUND_SERVER:-pulseaudio}" = pipewire ]; then
+        if ! _pipewire_start "$dir"; then
+            echo "pulse_start: PipeWire did not come up; log:" >&2
+            tail -n 20 "$dir/pulse.log" >&2
+            pulse_stop "$dir"
+            return 1
+        fi
+    else
+        XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS=disabled: \
+            pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=stderr \
+            -L "module-null-sink sink_name=nullnr rate=22050 channels=1 norewinds=1" \
+            -L module-native-protocol-unix </dev/null >>"$dir/pulse.log" 2>&1 &
+        PULSE_PID=$!
+        disown "$PULSE_PID" # no job notice when a test kills it; bash still reaps it
+        echo "$PULSE_PID" >"$dir/pulse.pid"
+        export PULSE_PID
+    fi
     if ! _pulse_poll "$PULSE_START_TIMEOUT_S" eval '_pulse_alive $PULSE_PID && pactl info >/dev/null 2>&1'; then
         echo "pulse_start: server did not come up; log:" >&2
+        tail -n 20 "$dir/pulse.log" >&2
+        pulse_stop "$dir"
+        return 1
+    fi
+    if [ "${PELMAR_SOUND_SERVER:-pulseaudio}" = pipewire ] &&
+        ! _pulse_poll "$PULSE_START_TIMEOUT_S" eval 'pactl list short sinks 2>/dev/null | grep -q nullnr'; then
+        echo "pulse_start: no null sink on PipeWire; log:" >&2
         tail -n 20 "$dir/pulse.log" >&2
         pulse_stop "$dir"
         return 1
@@ -81,20 +105,57 @@ pulse_start() {
     pactl set-default-sink nullnr
 }
 
+# Starts the PipeWire side for DIR: the bus, pipewire and wireplumber unless they still run
+# (then only pipewire-pulse, after a test killed it). Sets PULSE_PID to pipewire-pulse.
+_pipewire_start() {
+    local dir=$1
+    local env=(env XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus"
+        PIPEWIRE_RUNTIME_DIR="$dir/run")
+    if ! { [ -f "$dir/pipewire.pid" ] && _pulse_alive "$(cat "$dir/pipewire.pid")"; }; then
+        rm -f "$dir/run/bus" "$dir/run/pipewire-0" "$dir/run/pipewire-0.lock"
+        dbus-daemon --session --address="unix:path=$dir/run/bus" --nofork --nopidfile \
+            </dev/null >>"$dir/pulse.log" 2>&1 &
+        echo "$!" >"$dir/bus.pid"
+        disown "$!"
+        _pulse_poll "$PULSE_START_TIMEOUT_S" test -S "$dir/run/bus" || return 1
+        "${env[@]}" pipewire </dev/null >>"$dir/pulse.log" 2>&1 &
+        echo "$!" >"$dir/pipewire.pid"
+        disown "$!"
+        _pulse_poll "$PULSE_START_TIMEOUT_S" test -S "$dir/run/pipewire-0" || return 1
+        "${env[@]}" wireplumber </dev/null >>"$dir/pulse.log" 2>&1 &
+        echo "$!" >"$dir/wireplumber.pid"
+        disown "$!"
+        # The node stays after pw-cli has gone (object.linger); the rate and the one channel are
+        # those the recorder and the tone decoder work at.
+        _pulse_poll "$PULSE_START_TIMEOUT_S" "${env[@]}" pw-cli create-node adapter \
+            '{ factory.name=support.null-audio-sink node.name=nullnr media.class=Audio/Sink
+               object.linger=true audio.position=[MONO] audio.rate=22050 }' >/dev/null 2>&1 || return 1
+    fi
+    "${env[@]}" pipewire-pulse </dev/null >>"$dir/pulse.log" 2>&1 &
+    PULSE_PID=$!
+    disown "$PULSE_PID"
+    echo "$PULSE_PID" >"$dir/pulse.pid"
+    export PULSE_PID
+}
+
 pulse_stop() {
     local dir=${1:-$PULSE_DIR}
-    local pid
-    [ -n "$dir" ] && [ -f "$dir/pulse.pid" ] || return 0
-    pid=$(cat "$dir/pulse.pid")
-    if _pulse_alive "$pid"; then
-        kill -CONT "$pid" 2>/dev/null || true # a test may have stopped it
-        kill -TERM "$pid" 2>/dev/null || true
-        if ! _pulse_poll 5 eval "! _pulse_alive $pid"; then
-            kill -KILL "$pid" 2>/dev/null || true
+    local name pid
+    [ -n "$dir" ] || return 0
+    # The server first; PipeWire's other processes after it, where there are any.
+    for name in pulse wireplumber pipewire bus; do
+        [ -f "$dir/$name.pid" ] || continue
+        pid=$(cat "$dir/$name.pid")
+        if _pulse_alive "$pid"; then
+            kill -CONT "$pid" 2>/dev/null || true # a test may have stopped it
+            kill -TERM "$pid" 2>/dev/null || true
+            if ! _pulse_poll 5 eval "! _pulse_alive $pid"; then
+                kill -KILL "$pid" 2>/dev/null || true
+            fi
         fi
-    fi
-    pulse_wait_gone "$pid"
-    rm -f "$dir/pulse.pid"
+        pulse_wait_gone "$pid"
+        rm -f "$dir/$name.pid"
+    done
 }
 
 record_start() {

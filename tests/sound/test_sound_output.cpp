@@ -2,8 +2,9 @@
 // The PulseAudio output against a private server (started by with-pulse.sh): what is heard is
 // recorded from the null sink and decoded back into clip names by tonecode.
 
-#include "platform/shared/sound.h"
+#include "platform/qt/app/QuitSignals.h"
 #include "platform/qt/sound/sound_bell.h"
+#include "platform/shared/sound.h"
 #include "speech/ClipInventory.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -20,9 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -34,6 +38,8 @@ constexpr double kClipMs = 120.0;
 constexpr double kLongClipMs = 1000.0;
 // What the output promises for any call: the sound's own length plus this, at most.
 constexpr double kBoundMs = 2000.0;
+// The longest a single clip is played.
+constexpr double kLongestClipMs = 10000.0;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -83,6 +89,14 @@ bool stopServer() {
 }
 bool waitServerGone(pid_t pid) {
     return harness("pulse_wait_gone \"$1\"", {QString::number(pid)}).has_value();
+}
+
+// True once the server answers a client of its own (after a SIGCONT it has then also taken in
+// what waited on its sockets).
+bool serverAnswers() {
+    QProcess pactl;
+    pactl.start("pactl", {"info"});
+    return pactl.waitForFinished(2000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
 }
 
 int sinkInputs() {
@@ -211,6 +225,14 @@ double timedPlay(const QString& path) {
     return msSince(start);
 }
 
+// Makes the output ready on this thread; how long that took, in ms.
+double timedPlayPrepare() {
+    const Watchdog watchdog("prepare()");
+    const auto start = Clock::now();
+    platform::soundOutput().prepare();
+    return msSince(start);
+}
+
 // Sends `signal` to the sound server `after` the returned start time, from another thread,
 // while this one is inside playFile.
 class SignalLater {
@@ -229,6 +251,25 @@ public:
 
 private:
     pid_t pid_;
+    std::thread thread_;
+};
+
+// Sends `signal` to this process `after` now, from another thread, while this one is inside
+// playFile.
+class SelfSignalLater {
+public:
+    SelfSignalLater(int signal, std::chrono::milliseconds after) {
+        const auto when = Clock::now() + after;
+        thread_ = std::thread([signal, when] {
+            std::this_thread::sleep_until(when);
+            ::kill(::getpid(), signal);
+        });
+    }
+    ~SelfSignalLater() { thread_.join(); }
+    SelfSignalLater(const SelfSignalLater&) = delete;
+    SelfSignalLater& operator=(const SelfSignalLater&) = delete;
+
+private:
     std::thread thread_;
 };
 
@@ -541,6 +582,39 @@ private Q_SLOTS:
         QCOMPARE(heard.names(), QStringList{"6"});
     }
 
+    // Made ready ahead of a sound: the stream is there, nothing is heard, and the next clip
+    // plays on it; unused, it closes like any idle connection.
+    void prepareOpensTheStream() {
+        timedPlay(clip("5"));
+        QTRY_COMPARE_WITH_TIMEOUT(sinkInputs(), 0, 5000);
+        double took = 0.0;
+        const auto silent = hear([&] {
+            const auto start = Clock::now();
+            platform::soundOutput().prepare();
+            took = msSince(start);
+        });
+        qInfo().noquote() << QString("prepare took %1 ms").arg(took);
+        QVERIFY(silent.ok);
+        QCOMPARE(silent.names(), QStringList{});
+        QCOMPARE(sinkInputs(), 1);
+        const auto heard = hear([&] { timedPlay(clip("6")); });
+        QCOMPARE(heard.names(), QStringList{"6"});
+        QCOMPARE(sinkInputs(), 1); // the same stream, no second one
+        platform::soundOutput().prepare();
+        QTRY_COMPARE_WITH_TIMEOUT(sinkInputs(), 0, 5000);
+        // A stalled server costs prepare() its small bound once, and nothing after that.
+        const pid_t pid = serverPid();
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        const double stalled = timedPlayPrepare();
+        const double again = timedPlayPrepare();
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        qInfo().noquote()
+            << QString("stalled server: prepare took %1 ms, then %2 ms").arg(stalled).arg(again);
+        QVERIFY(stalled < 500.0);
+        QVERIFY(again < 20.0);
+        QTRY_VERIFY_WITH_TIMEOUT(serverAnswers(), 5000);
+    }
+
     void serverMissing() {
         QVERIFY(stopServer());
         QVERIFY(!serverRunning());
@@ -618,10 +692,217 @@ private Q_SLOTS:
             QVERIFY(stalled < kClipMs + kBoundMs);
         }
         QCOMPARE(::kill(pid, SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(serverAnswers(), 5000);
         const auto heard = hear([&] { timedPlay(clip("4")); });
         QCOMPARE(heard.names(), QStringList{"4"});
     }
+
+    void stalledServerCostsOneBound_data() {
+        QTest::addColumn<bool>("connectedBefore");
+        QTest::newRow("stopped while connected") << true;
+        QTest::newRow("stopped while idle, unconnected") << false;
+    }
+
+    // Once a clip has found the server stalled, the rest of the phrase does not wait for it again.
+    void stalledServerCostsOneBound() {
+        QFETCH(bool, connectedBefore);
+        timedPlay(clip("1"));
+        if (!connectedBefore) {
+            QTRY_COMPARE_WITH_TIMEOUT(sinkInputs(), 0, 5000); // the idle connection has closed
+        }
+        const pid_t pid = serverPid();
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        const QStringList phrase{"10", "chas2", "20", "5", "min1"};
+        QList<double> first;
+        QList<double> second;
+        for (const auto& name : phrase) {
+            first << timedPlay(clip(name));
+        }
+        for (const auto& name : phrase) {
+            second << timedPlay(clip(name));
+        }
+        const double firstTotal = std::accumulate(first.begin(), first.end(), 0.0);
+        const double secondTotal = std::accumulate(second.begin(), second.end(), 0.0);
+        QStringList each;
+        for (const double ms : first) {
+            each << QString::number(ms, 'f', 1);
+        }
+        qInfo().noquote() << QString(
+                                 "stalled server: a phrase of %1 clips took %2 ms (%3), the next one %4 ms")
+                                 .arg(phrase.size())
+                                 .arg(firstTotal)
+                                 .arg(each.join(", "))
+                                 .arg(secondTotal);
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        // One clip's length and a second, and some room for a loaded machine.
+        QVERIFY2(firstTotal < kClipMs + 1000.0 + 300.0, "each clip waited for the stalled server");
+        QVERIFY2(secondTotal < 100.0, "the next phrase waited for the stalled server again");
+        // Back as soon as the server is.
+        QTRY_VERIFY_WITH_TIMEOUT(serverAnswers(), 5000);
+        const auto heard = hear([&] {
+            for (const auto& name : phrase) {
+                timedPlay(clip(name));
+            }
+        });
+        QCOMPARE(heard.names(), phrase);
+    }
+
+    // Clips of one phrase in different formats go to different streams: each is heard whole,
+    // and the next one only after it.
+    void formatSwitch() {
+        const QString mono = work_ + "/switch-mono";
+        const QString stereo = work_ + "/switch-stereo";
+        const QString ms = QString::number(kClipMs);
+        QVERIFY(makeClips(mono, {"--ms", ms, "5", "7"}));
+        QVERIFY(
+            makeClips(stereo, {"--format", "float", "--rate", "44100", "--channels", "2", "--ms", ms, "9"}));
+        const QStringList paths{mono + "/5.wav", stereo + "/9.wav", mono + "/7.wav", stereo + "/9.wav"};
+        const auto heard = hear([&] {
+            for (const auto& path : paths) {
+                timedPlay(path);
+            }
+        });
+        QVERIFY(heard.ok);
+        QCOMPARE(heard.names(), (QStringList{"5", "9", "7", "9"}));
+        for (qsizetype i = 0; i < heard.sounds.size(); ++i) {
+            const auto& sound = heard.sounds[i];
+            QVERIFY2(std::abs(sound.length() - kClipMs) < 4.0,
+                     qPrintable(QString("%1 heard for %2 ms").arg(sound.name).arg(sound.length())));
+            if (i > 0) {
+                const double gap = sound.start - heard.sounds[i - 1].end;
+                qInfo().noquote()
+                    << QString("%1 -> %2: %3 ms apart").arg(heard.sounds[i - 1].name, sound.name).arg(gap);
+                QVERIFY2(gap > -0.5, qPrintable(QString("%1 began %2 ms before the end of the one before")
+                                                    .arg(sound.name)
+                                                    .arg(-gap)));
+                QVERIFY2(gap < 50.0, "clips are played apart");
+            }
+        }
+    }
+
+    void longClipIsCut_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("heardName");
+        QTest::newRow("a 12 s clip") << "long"
+                                     << "ring";
+        // A 120 ms clip whose header says 100 Hz would be a 26 s hum.
+        QTest::newRow("header claims 100 Hz") << "slow"
+                                              << "";
+    }
+
+    // A clip is a word or a chime: a file of many seconds holds the program up no longer than
+    // the longest clip, and its beginning is what is heard.
+    void longClipIsCut() {
+        QFETCH(QString, kind);
+        QFETCH(QString, heardName);
+        const QString dir = work_ + "/longest-" + kind;
+        QString path;
+        if (kind == "long") {
+            QVERIFY(makeClips(dir, {"--ms", "12000", "ring"}));
+            path = dir + "/ring.wav";
+        } else {
+            QVERIFY(QDir().mkpath(dir));
+            QFile good(clip("5"));
+            QVERIFY(good.open(QIODevice::ReadOnly));
+            QByteArray wav = good.readAll();
+            // The rate at 24, the byte rate at 28 (16-bit mono).
+            const quint32 rate = 100;
+            const quint32 byteRate = rate * 2;
+            wav.replace(24, 4, QByteArray(reinterpret_cast<const char*>(&rate), 4));
+            wav.replace(28, 4, QByteArray(reinterpret_cast<const char*>(&byteRate), 4));
+            path = dir + "/5.wav";
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(wav);
+        }
+        double took = 0.0;
+        const auto heard = hear([&] { took = timedPlay(path); });
+        qInfo().noquote() << QString("%1: the call took %2 ms").arg(kind).arg(took);
+        QVERIFY(heard.ok);
+        QVERIFY2(took < kLongestClipMs + 300.0, qPrintable(QString("took %1 ms").arg(took)));
+        QVERIFY2(took > kLongestClipMs - 300.0, qPrintable(QString("took %1 ms").arg(took)));
+        if (!heardName.isEmpty()) {
+            QCOMPARE(heard.names(), QStringList{heardName});
+            QVERIFY2(std::abs(heard.sounds[0].length() - kLongestClipMs) < 20.0,
+                     qPrintable(QString("heard for %1 ms").arg(heard.sounds[0].length())));
+        }
+        // And the next clip follows as usual.
+        const auto next = hear([&] { timedPlay(clip("6")); });
+        QCOMPARE(next.names(), QStringList{"6"});
+    }
 };
 
-QTEST_GUILESS_MAIN(TestSoundOutput)
+// A quit signal that arrives while a clip plays: in a process of its own (see main), since the
+// program is ending for good once one has come.
+class TestQuitSignal : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestQuitSignal(int signal) : signal_(signal) {}
+
+private:
+    int signal_;
+    QString work_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY2(!serverDir().isEmpty(), "run through with-pulse.sh");
+        work_ = qEnvironmentVariable("PELMAR_TEST_WORK") + "/quit";
+        QVERIFY(makeClips(work_, {"--ms", "5000", "ring"}));
+        QVERIFY(makeClips(work_ + "/short", {"--ms", QString::number(kClipMs), "5"}));
+    }
+
+    void signalStopsTheClip() {
+        const platform::QuitSignals quitSignals;
+        QSignalSpy received(&quitSignals, &platform::QuitSignals::received);
+        constexpr auto kSignalAfter = 600ms;
+        double took = 0.0;
+        double afterQuit = 0.0;
+        Recording recording(work_ + "/rec.wav");
+        QVERIFY(recording.started());
+        {
+            const SelfSignalLater later(signal_, kSignalAfter);
+            took = timedPlay(work_ + "/ring.wav");
+        }
+        // The rest of the phrase: nothing more is played.
+        afterQuit = timedPlay(work_ + "/short/5.wav");
+        const auto heard = recording.stop();
+        qInfo().noquote() << QString("signal %1 after %2 ms of a 5 s clip: the call returned after %3 ms, "
+                                     "the next one after %4 ms")
+                                 .arg(signal_)
+                                 .arg(kSignalAfter.count())
+                                 .arg(took)
+                                 .arg(afterQuit);
+        QVERIFY(platform::quitRequested());
+        QVERIFY2(took < kSignalAfter.count() + 100.0, qPrintable(QString("took %1 ms").arg(took)));
+        QVERIFY2(afterQuit < 20.0, qPrintable(QString("took %1 ms").arg(afterQuit)));
+        QVERIFY(heard.ok);
+        QCOMPARE(heard.names(), QStringList{"ring"});
+        QVERIFY2(heard.sounds[0].length() < kSignalAfter.count() + 150.0,
+                 qPrintable(QString("the clip went on for %1 ms").arg(heard.sounds[0].length())));
+        // And the program hears of it on its event loop, to end there.
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 1000);
+        QCOMPARE(received[0][0].toInt(), signal_);
+    }
+};
+
+// "--quit-signal TERM|INT|HUP" runs only the quit case, for that signal; otherwise the output's
+// cases.
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    const auto at = args.indexOf("--quit-signal");
+    if (at > 0 && at + 1 < args.size()) {
+        const QMap<QString, int> signalNumbers{{"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}};
+        if (!signalNumbers.contains(args[at + 1])) {
+            qCritical() << "unknown signal" << args[at + 1];
+            return 2;
+        }
+        TestQuitSignal test(signalNumbers[args[at + 1]]);
+        args.remove(at, 2);
+        return QTest::qExec(&test, args);
+    }
+    TestSoundOutput test;
+    return QTest::qExec(&test, args);
+}
 #include "test_sound_output.moc"

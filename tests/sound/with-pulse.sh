@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Runs a command against a private PulseAudio server of its own, stopped afterwards whatever happens.
 # The command finds the server through PULSE_SERVER, and may stop, kill and restart it with the
-# functions of pulse.sh (PELMAR_PULSE_SH) on the folder PELMAR_PULSE_DIR.
+# functions of pulse.sh (PELMAR_PULSE_SH) on the folder PELMAR_PULSE_DIR. KEEP_ARTIFACTS=1 keeps the
+# scratch dir (recordings, clips, the server's log).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export PELMAR_PULSE_SH="$here/../harness/pulse.sh"
@@ -12,7 +13,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-sound.XXXXXX")
 cleanup() {
     record_stop
     pulse_stop "$work/server"
-    rm -rf "$work"
+    if [ "${KEEP_ARTIFACTS:-0}" = 1 ]; then
+        echo "artifacts kept in $work" >&2
+    else
+        rm -rf "$work"
+    fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM

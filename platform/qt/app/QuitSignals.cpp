@@ -3,6 +3,7 @@
 
 #include <QSocketNotifier>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -13,10 +14,14 @@ namespace {
 
 constexpr std::array kSignals{SIGTERM, SIGINT, SIGHUP};
 int pipeFds[2] = {-1, -1};
+std::atomic<bool> quitting{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
-// Only async-signal-safe work here: one byte into the pipe, errno left as it was.
+// Only async-signal-safe work here: a lock-free flag and one byte into the pipe, errno left as
+// it was.
 void onSignal(int signalNumber) {
     const int saved = errno;
+    quitting.store(true, std::memory_order_relaxed);
     const auto byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], &byte, 1);
     errno = saved;
@@ -49,6 +54,14 @@ QuitSignals::~QuitSignals() {
             ::close(fd);
         fd = -1;
     }
+}
+
+bool quitRequested() {
+    return quitting.load(std::memory_order_relaxed);
+}
+
+int quitWakeDescriptor() {
+    return pipeFds[0];
 }
 
 void QuitSignals::drain() {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/sound/sound_bell.h"
 
+#include "platform/qt/app/QuitSignals.h"
 #include "platform/qt/sound/sound_log.h"
 
+#include <algorithm>
 #include <canberra.h>
 #include <condition_variable>
 #include <cstdint>
@@ -173,6 +175,9 @@ DesktopBell::~DesktopBell() {
 }
 
 void DesktopBell::ring(std::chrono::milliseconds bound) {
+    if (quitRequested()) {
+        return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + bound;
     std::unique_lock lock(shared_->mutex);
     if (shared_->busy || shared_->requested != shared_->taken) {
@@ -190,8 +195,16 @@ void DesktopBell::ring(std::chrono::milliseconds bound) {
     const std::uint32_t id = ++shared_->requested;
     shared_->waiting = id;
     shared_->changed.notify_all();
-    if (!shared_->changed.wait_until(lock, deadline, [&] { return shared_->finished >= id; })) {
-        qCDebug(lcSound) << "bell did not end in time";
+    // A quit signal cannot wake a condition variable (nothing a handler may call does): it is
+    // looked at every few ms instead, so that the program still ends at once.
+    constexpr auto kQuitCheck = std::chrono::milliseconds(10);
+    while (shared_->finished < id && !quitRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            qCDebug(lcSound) << "bell did not end in time";
+            break;
+        }
+        shared_->changed.wait_until(lock, std::min(deadline, now + kQuitCheck));
     }
     shared_->waiting = 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/sound/sound_pulse.h"
 
+#include "platform/qt/app/QuitSignals.h"
 #include "platform/qt/sound/sound_bell.h"
 #include "platform/qt/sound/sound_file.h"
 #include "platform/qt/sound/sound_log.h"
@@ -12,10 +13,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -31,14 +35,22 @@ constexpr auto kSlack = 1000ms;
 constexpr auto kStall = 500ms;
 // The desktop bell for a missing file takes ~150 ms.
 constexpr auto kBellBound = 1500ms;
+// The clips are single words (the longest shipped one, ~1 s) and a short chime; ten times that
+// leaves room for any chime a user may put in, while a file that is no clip (a song, a header
+// that claims a rate far too low) holds the window and the announcements up no longer than this.
+// Only its beginning is heard.
+constexpr auto kLongestClip = 10s;
 // Server-side buffering asked for: small, so the end of a clip is known closely; never tiny,
 // which servers have been seen to reject.
 constexpr auto kTargetLatency = 40ms;
 // A call returns when this much of its sound is still queued, so that the next clip is
 // appended to the same stream before it runs dry: clips follow each other without a gap.
 constexpr auto kLead = 15ms;
-// An idle clock holds no connection to the server.
+// An idle clock holds no connection to the server. Also long enough to keep a connection made
+// ready ahead of a sound from one tick to the next.
 constexpr auto kIdleClose = 1500ms;
+// Making the connection ready ahead of a sound, on the UI thread: no longer than this.
+constexpr auto kPrepareBound = 300ms;
 // At exit, the last clip's tail is given this long to play out.
 constexpr auto kTailBound = 300ms;
 constexpr std::size_t kMaxStreams = 3;
@@ -46,6 +58,16 @@ constexpr std::size_t kChunkFrames = 4096;
 
 std::chrono::microseconds framesToTime(std::size_t frames, int rate) {
     return std::chrono::microseconds(static_cast<long long>(frames) * 1000000LL / rate);
+}
+
+bool sameFormat(const pa_sample_spec& a, const pa_sample_spec& b) {
+    return a.format == b.format && a.rate == b.rate && a.channels == b.channels;
+}
+
+// A comparison run can switch the ready-ahead connection off ("off"), to be measured against.
+bool preparingWanted() {
+    static const bool wanted = qEnvironmentVariable("PELMAR_SOUND_PREPARE") != QLatin1String("off");
+    return wanted;
 }
 
 } // namespace
@@ -58,6 +80,9 @@ public:
         delete idleTimer_; // its slots use this object
         finishTails();
         disconnect();
+        if (quitEvent_) {
+            pa_mainloop_get_api(loop_)->io_free(quitEvent_);
+        }
         if (loop_) {
             pa_mainloop_free(loop_);
         }
@@ -68,6 +93,10 @@ public:
 
     void play(const std::string& path) {
         const auto started = Clock::now();
+        // The program is ending: no clip may hold that up.
+        if (quitRequested() || !serverAnswers()) {
+            return;
+        }
         SoundFile file = SoundFile::open(path);
         switch (file.status()) {
         case SoundFile::Status::Missing:
@@ -82,12 +111,25 @@ public:
         armIdleClose();
     }
 
+    void prepare() {
+        if (!preparingWanted() || quitRequested() || !serverAnswers()) {
+            return;
+        }
+        const auto deadline = Clock::now() + kPrepareBound;
+        if (!connected(deadline)) {
+            return;
+        }
+        if (lastSpec_) {
+            streamFor(*lastSpec_, deadline);
+        }
+        armIdleClose();
+    }
+
 private:
     // One playback stream per sample format, kept between clips.
     struct Stream {
         pa_stream* stream = nullptr;
-        int rate = 0;
-        int channels = 0;
+        pa_sample_spec spec{};
         std::int64_t written = 0;      // bytes handed over: the stream's write index
         std::int64_t underflowAt = -1; // write index at the latest underflow
         std::uint64_t underflows = 0;
@@ -105,8 +147,10 @@ private:
             qCDebug(lcSound) << "cannot play" << rate << "Hz," << channels << "channels";
             return;
         }
+        const auto longest = static_cast<std::size_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(kLongestClip).count() * rate);
         buffer_.resize(kChunkFrames * channels);
-        std::size_t pending = file.read(buffer_.data(), kChunkFrames);
+        std::size_t pending = std::min(file.read(buffer_.data(), kChunkFrames), longest);
         if (pending == 0) {
             return; // no sound in it
         }
@@ -114,41 +158,48 @@ private:
         // The bound follows the sound actually decoded, not what the header claims.
         const auto deadline = [&] { return started + kSlack + framesToTime(written + pending, rate); };
 
+        // A clip in another format goes to another stream, which would start at once over the
+        // end of the one before: that one is heard to its end first.
+        if (queued_ && !sameFormat(queued_->spec, spec) && !drain(*queued_, deadline())) {
+            return;
+        }
         Stream* stream = streamFor(spec, deadline());
         if (!stream) {
             return;
         }
+        lastSpec_ = spec;
         const std::size_t frameBytes = pa_frame_size(&spec);
         std::size_t offset = 0; // frames of `buffer_` already written
         auto progress = Clock::now();
         while (pending > 0) {
             const std::size_t writable = pa_stream_writable_size(stream->stream);
             if (writable == static_cast<std::size_t>(-1)) {
-                return fail("writable size");
+                return giveUp("writable size");
             }
             const std::size_t frames = std::min(pending, writable / frameBytes);
             if (frames == 0) {
                 // A playing server asks for more every few ms; one that does not has stalled.
                 const auto stalled = progress + kStall;
                 if (Clock::now() >= stalled) {
-                    return fail("the server stopped asking for data");
+                    return giveUp("the server stopped asking for data");
                 }
                 if (!wait(std::min(stalled, deadline()), deadline()) || !healthy(*stream)) {
-                    return fail("waiting to write");
+                    return giveUp("waiting to write");
                 }
                 continue;
             }
             if (pa_stream_write(stream->stream, buffer_.data() + offset * channels, frames * frameBytes,
                                 nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-                return fail("write");
+                return giveUp("write");
             }
             progress = Clock::now();
             written += frames;
             stream->written += static_cast<std::int64_t>(frames * frameBytes);
+            queued_ = stream;
             pending -= frames;
             offset += frames;
-            if (pending == 0) {
-                pending = file.read(buffer_.data(), kChunkFrames);
+            if (pending == 0 && written < longest) {
+                pending = std::min(file.read(buffer_.data(), kChunkFrames), longest - written);
                 offset = 0;
             }
         }
@@ -156,16 +207,21 @@ private:
         awaitEnd(*stream, deadline());
     }
 
-    // Returns once the sound handed over has been heard to its end, less `lead`.
-    void awaitEnd(Stream& stream, Clock::time_point deadline, std::chrono::microseconds lead = kLead) {
+    // Returns once the sound handed over has been heard to its end, less `lead`; false when
+    // the server failed or did not get there in time (the connection is then given up).
+    bool awaitEnd(Stream& stream, Clock::time_point deadline, std::chrono::microseconds lead = kLead) {
         const std::int64_t end = stream.written;
         const auto entered = Clock::now();
         auto limit = deadline; // tightened once the time left is known
         bool estimated = false;
+        // The latency is interpolated from the server's latest report, which for a stream that
+        // sat idle is old enough to say that all has been played: ask for a fresh one first.
+        const std::unique_ptr<pa_operation, decltype(&pa_operation_unref)> update(
+            pa_stream_update_timing_info(stream.stream, nullptr, nullptr), &pa_operation_unref);
         for (;;) {
             // Ran dry after our last byte: the rest, if any, is in the device's own buffer.
             if (stream.underflowAt >= end) {
-                return;
+                return true;
             }
             // Data below the server's prebuffer level (a short clip, or the end after an
             // underrun) would otherwise wait for more.
@@ -178,11 +234,13 @@ private:
             pa_usec_t latency = 0;
             int negative = 0;
             auto wake = Clock::now() + 5ms;
-            const int result = pa_stream_get_latency(stream.stream, &latency, &negative);
+            const bool reported = !update || pa_operation_get_state(update.get()) != PA_OPERATION_RUNNING;
+            const int result =
+                reported ? pa_stream_get_latency(stream.stream, &latency, &negative) : -PA_ERR_NODATA;
             if (result == 0) {
                 const std::chrono::microseconds left(latency);
                 if (negative || left <= lead) {
-                    return;
+                    return true;
                 }
                 if (!estimated) {
                     limit = std::min(deadline, entered + left + kStall);
@@ -190,21 +248,42 @@ private:
                 }
                 wake = Clock::now() + (left - lead);
             } else if (result != -PA_ERR_NODATA) {
-                return fail("latency");
+                giveUp("latency");
+                return false;
             }
             if (Clock::now() >= limit) {
-                return fail("the server stopped playing");
+                giveUp("the server stopped playing");
+                return false;
             }
             if (!wait(std::min(wake, limit), limit) || !healthy(stream)) {
-                return fail("waiting for the end");
+                giveUp("waiting for the end");
+                return false;
             }
         }
     }
 
+    // Returns once the server says that all handed to `stream` has been played (its own latency
+    // reports do not reach zero on every server); false when it did not say so in time.
+    bool drain(Stream& stream, Clock::time_point deadline) {
+        const std::unique_ptr<pa_operation, decltype(&pa_operation_unref)> drained(
+            pa_stream_drain(stream.stream, nullptr, nullptr), &pa_operation_unref);
+        if (!drained) {
+            giveUp("drain");
+            return false;
+        }
+        while (pa_operation_get_state(drained.get()) == PA_OPERATION_RUNNING) {
+            if (!wait(deadline, deadline) || !healthy(stream)) {
+                giveUp("waiting for the drain");
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Before the connection goes, lets the streams play out what they hold (briefly: a
-    // stalled server must not hold up the program's exit).
+    // stalled server must not hold up the program's exit, nor anything once a quit signal came).
     void finishTails() {
-        if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY) {
+        if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY || stalled_ || quitRequested()) {
             return;
         }
         const auto deadline = Clock::now() + kTailBound;
@@ -219,9 +298,8 @@ private:
         if (!connected(deadline)) {
             return nullptr;
         }
-        const auto found = std::find_if(streams_.begin(), streams_.end(), [&](const auto& s) {
-            return s->rate == static_cast<int>(spec.rate) && s->channels == spec.channels;
-        });
+        const auto found = std::find_if(streams_.begin(), streams_.end(),
+                                        [&](const auto& s) { return sameFormat(s->spec, spec); });
         if (found != streams_.end()) {
             if (pa_stream_get_state((*found)->stream) == PA_STREAM_READY) {
                 return found->get();
@@ -238,11 +316,10 @@ private:
             return nullptr;
         }
         auto stream = std::make_unique<Stream>();
-        stream->rate = static_cast<int>(spec.rate);
-        stream->channels = spec.channels;
+        stream->spec = spec;
         stream->stream = pa_stream_new(context_, "Clip", &spec, &map);
         if (!stream->stream) {
-            fail("new stream");
+            giveUp("new stream");
             return nullptr;
         }
         pa_stream_set_underflow_callback(stream->stream, &Player::onUnderflow, stream.get());
@@ -256,13 +333,13 @@ private:
         pa_stream* raw = stream->stream;
         streams_.push_back(std::move(stream));
         if (pa_stream_connect_playback(raw, nullptr, &attr, flags, nullptr, nullptr) < 0) {
-            fail("connect stream");
+            giveUp("connect stream");
             return nullptr;
         }
         Stream* created = streams_.back().get();
         while (pa_stream_get_state(raw) != PA_STREAM_READY) {
             if (!wait(deadline, deadline) || !healthy(*created)) {
-                fail("stream setup");
+                giveUp("stream setup");
                 return nullptr;
             }
         }
@@ -273,7 +350,7 @@ private:
         if (context_) {
             // Take in what arrived while idle: a server that went away shows up here.
             if (!wait(Clock::now(), deadline)) {
-                fail("event loop");
+                giveUp("event loop");
                 return false;
             }
             const auto state = pa_context_get_state(context_);
@@ -284,18 +361,8 @@ private:
                 disconnect();
             }
         }
-        if (!context_) {
-            pa_proplist* props = pa_proplist_new();
-            pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Pelmar-Clock");
-            pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "pelmar-clock");
-            pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "pelmar-clock");
-            context_ = pa_context_new_with_proplist(pa_mainloop_get_api(loop_), "Pelmar-Clock", props);
-            pa_proplist_free(props);
-            // Autospawning a server would fork and wait outside of our bound.
-            if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-                fail("connect");
-                return false;
-            }
+        if (!context_ && !startConnecting()) {
+            return false;
         }
         for (;;) {
             const auto state = pa_context_get_state(context_);
@@ -303,24 +370,153 @@ private:
                 return true;
             }
             if (!PA_CONTEXT_IS_GOOD(state) || !wait(deadline, deadline)) {
-                fail("no server");
+                giveUp("no server");
                 return false;
             }
         }
     }
 
+    // Starts a connection without waiting for it.
+    bool startConnecting() {
+        pa_proplist* props = pa_proplist_new();
+        pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Pelmar-Clock");
+        pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "pelmar-clock");
+        pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "pelmar-clock");
+        context_ = pa_context_new_with_proplist(pa_mainloop_get_api(loop_), "Pelmar-Clock", props);
+        pa_proplist_free(props);
+        // Autospawning a server would fork and wait outside of our bound.
+        if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            qCDebug(lcSound) << "sound server: connect failed";
+            disconnect();
+            return false;
+        }
+        return true;
+    }
+
+    // False while a server found stalled has not answered since: the caller skips its sound
+    // without waiting, so that a stalled server costs one bound in all, not one per clip. Only
+    // takes in what has arrived by now.
+    bool serverAnswers() {
+        if (!stalled_) {
+            return true;
+        }
+        const auto before = context_ ? pa_context_get_state(context_) : PA_CONTEXT_UNCONNECTED;
+        if (context_ && !pump()) {
+            disconnect();
+        }
+        const auto state = context_ ? pa_context_get_state(context_) : PA_CONTEXT_FAILED;
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            if (context_ && pa_context_errno(context_) == PA_ERR_TIMEOUT) {
+                // libpulse gave up on a server that still does not answer: ask again.
+                disconnect();
+                startConnecting();
+                return false;
+            }
+            // Gone rather than stalled: the next connection finds out quickly either way.
+            disconnect();
+            stalled_ = false;
+            return true;
+        }
+        // The socket connects without the server (the kernel accepts it); any later step of the
+        // connection is an answer.
+        const bool movedOn =
+            state != before && (state == PA_CONTEXT_SETTING_NAME || state == PA_CONTEXT_READY);
+        if (movedOn || (state == PA_CONTEXT_READY && !probe_)) {
+            stalled_ = false;
+            return true;
+        }
+        if (probe_ && pa_operation_get_state(probe_) != PA_OPERATION_RUNNING) {
+            pa_operation_unref(std::exchange(probe_, nullptr));
+            if (probeAnswered_) {
+                stalled_ = false;
+                return true;
+            }
+            sendProbe();
+        }
+        return false;
+    }
+
+    // A request the server answers as soon as it runs again.
+    void sendProbe() {
+        probeAnswered_ = false;
+        probe_ = pa_context_get_server_info(
+            context_,
+            [](pa_context*, const pa_server_info* info, void* self) {
+                static_cast<Player*>(self)->probeAnswered_ = info != nullptr;
+            },
+            this);
+    }
+
+    // Gives up the sound in progress. A server that failed is dropped, to be found afresh by
+    // the next call; one that only did not answer in time is remembered as stalled, and the
+    // connection kept to hear when it answers again.
+    void giveUp(const char* what) {
+        const bool stalled =
+            context_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) && !quitRequested();
+        qCDebug(lcSound) << "sound server:" << what << (stalled ? "timed out" : "failed:")
+                         << (context_ ? pa_strerror(pa_context_errno(context_)) : "no context");
+        if (!stalled) {
+            disconnect();
+            return;
+        }
+        closeStreams();
+        stalled_ = true;
+        if (pa_context_get_state(context_) == PA_CONTEXT_READY && !probe_) {
+            sendProbe();
+        }
+    }
+
+    // Takes in what has arrived, without sleeping: a few rounds of the event loop, since libpulse
+    // reads a reply in one round and handles it in the next. False when the loop fails.
+    bool pump() {
+        constexpr int kRounds = 8;
+        for (int round = 0; round < kRounds; ++round) {
+            int dispatched = 0;
+            if (pa_mainloop_prepare(loop_, 0) < 0 || pa_mainloop_poll(loop_) < 0 ||
+                (dispatched = pa_mainloop_dispatch(loop_)) < 0) {
+                return false;
+            }
+            if (dispatched == 0) {
+                break;
+            }
+        }
+        return true;
+    }
+
     // One round of the server's event loop: sleeps until an event or `wake`. False once
-    // `deadline` has passed or the loop fails.
+    // `deadline` has passed, the loop fails, or a quit signal has come.
     bool wait(Clock::time_point wake, Clock::time_point deadline) {
         const auto now = Clock::now();
-        if (now > deadline) {
+        if (now > deadline || quitRequested()) {
             return false;
         }
         const auto usec =
             std::chrono::duration_cast<std::chrono::microseconds>(std::max(wake - now, Clock::duration{}));
         const int timeout = static_cast<int>(std::min<long long>(usec.count(), 1000000));
+        watchQuitSignals();
         return pa_mainloop_prepare(loop_, timeout) >= 0 && pa_mainloop_poll(loop_) >= 0 &&
-               pa_mainloop_dispatch(loop_) >= 0;
+               pa_mainloop_dispatch(loop_) >= 0 && !quitRequested();
+    }
+
+    // The quit signals' descriptor among the loop's own, so that a signal ends any wait at once,
+    // whichever thread the kernel delivered it to. Follows the descriptor as it comes and goes.
+    void watchQuitSignals() {
+        const int fd = quitWakeDescriptor();
+        if (fd == quitEventFd_) {
+            return;
+        }
+        pa_mainloop_api* api = pa_mainloop_get_api(loop_);
+        if (quitEvent_) {
+            api->io_free(quitEvent_);
+            quitEvent_ = nullptr;
+        }
+        quitEventFd_ = fd;
+        if (fd >= 0) {
+            // Nothing to do in it: the wait looks at quitRequested() after each round.
+            quitEvent_ = api->io_new(
+                api, fd, PA_IO_EVENT_INPUT,
+                [](pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void*) {}, nullptr);
+        }
     }
 
     bool healthy(const Stream& stream) const {
@@ -328,14 +524,11 @@ private:
                PA_STREAM_IS_GOOD(pa_stream_get_state(stream.stream));
     }
 
-    void fail(const char* what) {
-        qCDebug(lcSound) << "sound server:" << what
-                         << "failed:" << (context_ ? pa_strerror(pa_context_errno(context_)) : "no context");
-        disconnect();
-    }
-
     void closeStream(std::vector<std::unique_ptr<Stream>>::iterator it) {
         pa_stream* s = (*it)->stream;
+        if (queued_ == it->get()) {
+            queued_ = nullptr;
+        }
         pa_stream_set_underflow_callback(s, nullptr, nullptr);
         pa_stream_set_started_callback(s, nullptr, nullptr);
         pa_stream_disconnect(s);
@@ -343,16 +536,32 @@ private:
         streams_.erase(it);
     }
 
-    // Never blocks: drops the connection and its streams, to be made afresh on the next play.
-    void disconnect() {
+    // Never blocks: whatever they still hold is dropped, and no longer heard.
+    void closeStreams() {
         while (!streams_.empty()) {
             closeStream(streams_.begin());
+        }
+    }
+
+    // Never blocks: drops the connection and its streams, to be made afresh on the next play.
+    void disconnect() {
+        closeStreams();
+        if (probe_) {
+            pa_operation_cancel(probe_);
+            pa_operation_unref(std::exchange(probe_, nullptr));
         }
         if (context_) {
             pa_context_disconnect(context_);
             pa_context_unref(context_);
             context_ = nullptr;
         }
+    }
+
+    void closeIdle() {
+        if (stalled_) {
+            return; // the connection is what hears the server answer again
+        }
+        disconnect();
     }
 
     void armIdleClose() {
@@ -365,7 +574,7 @@ private:
             idleTimer_ = new QTimer(app);
             idleTimer_->setSingleShot(true);
             idleTimer_->setInterval(kIdleClose);
-            QObject::connect(idleTimer_, &QTimer::timeout, idleTimer_, [this] { disconnect(); });
+            QObject::connect(idleTimer_, &QTimer::timeout, idleTimer_, [this] { closeIdle(); });
             QObject::connect(app, &QCoreApplication::aboutToQuit, idleTimer_, [this] {
                 finishTails();
                 disconnect();
@@ -387,7 +596,14 @@ private:
     pa_mainloop* loop_;
     pa_context* context_ = nullptr;
     std::vector<std::unique_ptr<Stream>> streams_;
+    Stream* queued_ = nullptr; // the stream the latest sound went to; its end may still be playing
+    std::optional<pa_sample_spec> lastSpec_;
+    bool stalled_ = false;
+    pa_operation* probe_ = nullptr;
+    bool probeAnswered_ = false;
     std::vector<float> buffer_;
+    pa_io_event* quitEvent_ = nullptr;
+    int quitEventFd_ = -1;
     DesktopBell bell_;
     QPointer<QTimer> idleTimer_;
 };
@@ -397,6 +613,10 @@ PulseOutput::~PulseOutput() = default;
 
 void PulseOutput::playFile(const std::string& path) {
     player_->play(path);
+}
+
+void PulseOutput::prepare() {
+    player_->prepare();
 }
 
 } // namespace platform

@@ -18,6 +18,8 @@ public:
     /// Plays on the calling thread's own event loop for the server, so that no wait can outlast
     /// the sound's length plus a second; to be called from one thread only.
     void playFile(const std::string& path) override;
+    /// Opens the connection and the stream of the latest clip's format, kept until the sound.
+    void prepare() override;
 
 private:
     class Player;

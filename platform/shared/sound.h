@@ -19,9 +19,12 @@ public:
     virtual void prepare() {}
 };
 
-/// The output in force: the sound server unless a test installed another.
+/// The toolkit's own output: the desktop's sound server through the toolkit's backend.
+SoundOutput& systemSoundOutput();
+
+/// The output in force: the toolkit's own unless a test installed another.
 SoundOutput& soundOutput();
-/// Installs `replacement` (not owned); nullptr puts the sound server's output back.
+/// Installs `replacement` (not owned); nullptr puts the toolkit's own output back.
 void setSoundOutput(SoundOutput* replacement);
 
 } // namespace platform

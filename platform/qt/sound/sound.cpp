@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The output in force: the PulseAudio one unless a test installed its own.
-#include "platform/shared/sound.h"
-
+// The sound output of the Qt program: the shared clip player over PulseAudio.
 #include "platform/qt/sound/sound_log.h"
 #include "platform/qt/sound/sound_pulse.h"
 
@@ -9,20 +7,9 @@ namespace platform {
 
 Q_LOGGING_CATEGORY(lcSound, "pelmar.sound", QtCriticalMsg)
 
-namespace {
-SoundOutput* installed = nullptr;
-
-SoundOutput& serverOutput() {
-    static PulseOutput output;
+SoundOutput& systemSoundOutput() {
+    static ClipPlayer output(std::make_unique<PulseBackend>());
     return output;
-}
-} // namespace
-
-SoundOutput& soundOutput() {
-    return installed ? *installed : serverOutput();
-}
-void setSoundOutput(SoundOutput* replacement) {
-    installed = replacement;
 }
 
 } // namespace platform

@@ -35,11 +35,6 @@ constexpr auto kSlack = 1000ms;
 constexpr auto kStall = 500ms;
 // The desktop bell for a missing file takes ~150 ms.
 constexpr auto kBellBound = 1500ms;
-// The clips are single words (the longest shipped one, ~1 s) and a short chime; ten times that
-// leaves room for any chime a user may put in, while a file that is no clip (a song, a header
-// that claims a rate far too low) holds the window and the announcements up no longer than this.
-// Only its beginning is heard.
-constexpr auto kLongestClip = 10s;
 // Server-side buffering asked for: small, so the end of a clip is known closely; never tiny,
 // which servers have been seen to reject.
 constexpr auto kTargetLatency = 40ms;
@@ -72,7 +67,18 @@ bool preparingWanted() {
 
 } // namespace
 
-class PulseOutput::Player {
+namespace {
+
+// A decodable file, and when the call to play it began: its bound runs from there.
+struct PulseClip final : SoundBackend::Clip {
+    explicit PulseClip(SoundFile opened) : file(std::move(opened)) {}
+    SoundFile file;
+    Clock::time_point started = Clock::now();
+};
+
+} // namespace
+
+class PulseBackend::Player {
 public:
     Player() : loop_(pa_mainloop_new()) {}
 
@@ -91,24 +97,15 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    void play(const std::string& path) {
-        const auto started = Clock::now();
-        // The program is ending: no clip may hold that up.
-        if (quitRequested() || !serverAnswers()) {
-            return;
-        }
-        SoundFile file = SoundFile::open(path);
-        switch (file.status()) {
-        case SoundFile::Status::Missing:
-            bell_.ring(kBellBound);
-            return;
-        case SoundFile::Status::Unplayable:
-            return;
-        case SoundFile::Status::Ready:
-            break;
-        }
-        playDecoded(file, started);
-        armIdleClose();
+    // The program is ending: no clip may hold that up; a stalled server is not waited for twice.
+    bool ready() { return !quitRequested() && serverAnswers(); }
+
+    void ringBell() { bell_.ring(kBellBound); }
+
+    void idle() { armIdleClose(); }
+
+    void play(PulseClip& clip, std::chrono::milliseconds longest) {
+        playDecoded(clip.file, clip.started, longest);
     }
 
     void prepare() {
@@ -138,7 +135,7 @@ private:
         Clock::time_point lastUse;
     };
 
-    void playDecoded(SoundFile& file, Clock::time_point started) {
+    void playDecoded(SoundFile& file, Clock::time_point started, std::chrono::milliseconds longestClip) {
         const int rate = file.rate();
         const auto channels = static_cast<std::size_t>(file.channels());
         const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate),
@@ -148,7 +145,7 @@ private:
             return;
         }
         const auto longest = static_cast<std::size_t>(
-            std::chrono::duration_cast<std::chrono::seconds>(kLongestClip).count() * rate);
+            std::chrono::duration_cast<std::chrono::milliseconds>(longestClip).count() * rate / 1000);
         buffer_.resize(kChunkFrames * channels);
         std::size_t pending = std::min(file.read(buffer_.data(), kChunkFrames), longest);
         if (pending == 0) {
@@ -608,15 +605,40 @@ private:
     QPointer<QTimer> idleTimer_;
 };
 
-PulseOutput::PulseOutput() : player_(std::make_unique<Player>()) {}
-PulseOutput::~PulseOutput() = default;
+PulseBackend::PulseBackend() : player_(std::make_unique<Player>()) {}
+PulseBackend::~PulseBackend() = default;
 
-void PulseOutput::playFile(const std::string& path) {
-    player_->play(path);
+bool PulseBackend::ready() {
+    return player_->ready();
 }
 
-void PulseOutput::prepare() {
+SoundBackend::Opened PulseBackend::open(const std::string& path) {
+    SoundFile file = SoundFile::open(path);
+    switch (file.status()) {
+    case SoundFile::Status::Missing:
+        return {ClipStatus::Missing, nullptr};
+    case SoundFile::Status::Unplayable:
+        return {ClipStatus::Unplayable, nullptr};
+    case SoundFile::Status::Ready:
+        break;
+    }
+    return {ClipStatus::Ready, std::make_unique<PulseClip>(std::move(file))};
+}
+
+void PulseBackend::play(Clip& clip, std::chrono::milliseconds longest) {
+    player_->play(static_cast<PulseClip&>(clip), longest);
+}
+
+void PulseBackend::playDefaultSound() {
+    player_->ringBell();
+}
+
+void PulseBackend::prepare() {
     player_->prepare();
+}
+
+void PulseBackend::idle() {
+    player_->idle();
 }
 
 } // namespace platform

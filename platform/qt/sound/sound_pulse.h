@@ -1,25 +1,32 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Blocking playback through a PulseAudio server (PipeWire's pulse server too), every wait bounded.
+// Playback through a PulseAudio server (PipeWire's pulse server too), every wait bounded.
 
-#include "platform/shared/sound.h"
+#include "platform/shared/ClipPlayer.h"
 
 #include <memory>
 
 namespace platform {
 
-class PulseOutput final : public SoundOutput {
+/// Decodes with libsndfile and plays on the calling thread's own event loop for the server, so
+/// that no wait can outlast the sound's length plus a second; to be used from one thread only.
+/// A missing clip rings the desktop's bell (libcanberra).
+class PulseBackend final : public SoundBackend {
 public:
-    PulseOutput();
-    ~PulseOutput() override;
-    PulseOutput(const PulseOutput&) = delete;
-    PulseOutput& operator=(const PulseOutput&) = delete;
+    PulseBackend();
+    ~PulseBackend() override;
+    PulseBackend(const PulseBackend&) = delete;
+    PulseBackend& operator=(const PulseBackend&) = delete;
 
-    /// Plays on the calling thread's own event loop for the server, so that no wait can outlast
-    /// the sound's length plus a second; to be called from one thread only.
-    void playFile(const std::string& path) override;
+    /// False once a quit signal came, or while the server is known to be stalled.
+    bool ready() override;
+    Opened open(const std::string& path) override;
+    void play(Clip& clip, std::chrono::milliseconds longest) override;
+    void playDefaultSound() override;
     /// Opens the connection and the stream of the latest clip's format, kept until the sound.
     void prepare() override;
+    /// Closes the connection after a while without sound.
+    void idle() override;
 
 private:
     class Player;

@@ -75,12 +75,11 @@ check() {
     fail=1
 }
 
+# shellcheck source=../harness/proc.sh
+. "$here/../harness/proc.sh"
+
 # True once PID has exited (a zombie not yet reaped by its parent counts as gone).
-gone() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
-    [ "$state" = Z ] || [ "$state" = X ]
-}
+gone() { ! harness_alive "$1"; }
 
 # Live processes that carry the child's scratch dir in their environment: anything the harness
 # started, or that those started in turn, inherits it.

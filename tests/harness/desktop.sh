@@ -54,14 +54,6 @@ harness_init() {
     _harness_register "$!" "harness_stop_pid $!"
 }
 
-# harness_alive PID
-#   True while PID is a live process; a zombie counts as gone.
-harness_alive() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
-}
-
 # harness_viewable WIN
 #   True when window WIN and all its ancestors are mapped.
 harness_viewable() {
@@ -94,25 +86,6 @@ harness_spawn() {
     "$@" </dev/null >>"$HARNESS_DIR/log/$name.log" 2>&1 &
     HARNESS_LAST_PID=$!
     _harness_register "$HARNESS_LAST_PID" "harness_stop_pid $HARNESS_LAST_PID"
-}
-
-# poll_until TIMEOUT_S CMD...
-#   Runs CMD every 50 ms until it succeeds (status 0) or TIMEOUT_S seconds (may be fractional)
-#   have passed. Prints what the successful run printed; the failed runs' output is dropped.
-poll_until() {
-    local timeout=$1
-    shift
-    local deadline out
-    deadline=$(_harness_now_ms)
-    deadline=$((deadline + $(_harness_ms "$timeout")))
-    while :; do
-        if out=$("$@" 2>/dev/null); then
-            [ -n "$out" ] && printf '%s\n' "$out"
-            return 0
-        fi
-        [ "$(_harness_now_ms)" -ge "$deadline" ] && return 1
-        sleep 0.05
-    done
 }
 
 # x_start
@@ -218,7 +191,7 @@ sound_start() {
 #   started, so a time in the recording maps to no earlier than RECORD_STARTED_MS + its offset.
 #   Stop it with record_stop (the WAV header is written on that); the cleanup does it otherwise.
 recording_start() {
-    RECORD_STARTED_MS=$(_harness_now_ms)
+    RECORD_STARTED_MS=$(harness_now_ms)
     export RECORD_STARTED_MS
     record_start "$1" || return 1
     _harness_register "$RECORD_PID" "record_stop"
@@ -245,7 +218,7 @@ app_start() {
         cmd+=("LD_PRELOAD=$lib${LD_PRELOAD:+:$LD_PRELOAD}" "FAKETIME=@$FAKETIME_AT")
     fi
     cmd+=("$@" "$(realpath "$binary")")
-    APP_STARTED_MS=$(_harness_now_ms)
+    APP_STARTED_MS=$(harness_now_ms)
     (cd "$dir" && exec "${cmd[@]}") </dev/null >>"$HARNESS_DIR/log/app.log" 2>&1 &
     APP_PID=$!
     export APP_PID APP_STARTED_MS
@@ -328,12 +301,6 @@ click_icon() {
 #   A left double-click on the icon: two clicks 100 ms apart (well inside the 400 ms interval).
 dblclick_icon() {
     xdotool mousemove --window "$1" 11 11 click --repeat 2 --delay 100 1
-}
-
-# harness_now_ms
-#   Milliseconds on the wall clock (of this shell, which runs without libfaketime).
-harness_now_ms() {
-    _harness_now_ms
 }
 
 # harness_diagnostics
@@ -438,15 +405,6 @@ _harness_desktops_set() {
 _harness_line_in() {
     harness_alive "$2" || return 1
     [ "$(wc -l <"$1")" -ge 1 ]
-}
-
-_harness_now_ms() {
-    local t=${EPOCHREALTIME/[.,]/}
-    echo $((t / 1000))
-}
-
-_harness_ms() {
-    awk -v s="$1" 'BEGIN {printf "%d\n", s * 1000}'
 }
 
 _harness_start_failed() {

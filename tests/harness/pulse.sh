@@ -22,34 +22,19 @@
 # pulse_start after such a kill starts only it again while the rest still runs. pulse_stop stops
 # all of them.
 
+# shellcheck source=proc.sh
+. "$(dirname "${BASH_SOURCE[0]}")/proc.sh"
+
 PULSE_START_TIMEOUT_S=${PULSE_START_TIMEOUT_S:-10}
-
-# Polls "$@" every 20 ms until it succeeds or `seconds` have passed.
-_pulse_poll() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.02
-    done
-}
-
-# True while PID is a live process (a zombie counts as gone).
-_pulse_alive() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
-}
 
 pulse_wait_gone() {
     local pid=$1
     # Reaps it when it is our own child; otherwise another parent does.
-    if ! _pulse_alive "$pid"; then
+    if ! harness_alive "$pid"; then
         wait "$pid" 2>/dev/null || true
         return 0
     fi
-    _pulse_poll 10 eval "! _pulse_alive $pid"
+    poll_until 10 eval "! harness_alive $pid"
     local rc=$?
     wait "$pid" 2>/dev/null || true
     return $rc
@@ -61,7 +46,7 @@ pulse_start() {
     mkdir -p "$dir/run" "$dir/home" || return 1
     chmod 0700 "$dir/run" "$dir/home"
     # A server killed before may have left its pid file behind; it must be gone by now.
-    if [ -f "$dir/pulse.pid" ] && _pulse_alive "$(cat "$dir/pulse.pid")"; then
+    if [ -f "$dir/pulse.pid" ] && harness_alive "$(cat "$dir/pulse.pid")"; then
         echo "pulse_start: a server for $dir still runs" >&2
         return 1
     fi
@@ -89,14 +74,14 @@ pulse_start() {
         echo "$PULSE_PID" >"$dir/pulse.pid"
         export PULSE_PID
     fi
-    if ! _pulse_poll "$PULSE_START_TIMEOUT_S" eval '_pulse_alive $PULSE_PID && pactl info >/dev/null 2>&1'; then
+    if ! poll_until "$PULSE_START_TIMEOUT_S" eval 'harness_alive $PULSE_PID && pactl info >/dev/null 2>&1'; then
         echo "pulse_start: server did not come up; log:" >&2
         tail -n 20 "$dir/pulse.log" >&2
         pulse_stop "$dir"
         return 1
     fi
     if [ "${PELMAR_SOUND_SERVER:-pulseaudio}" = pipewire ] &&
-        ! _pulse_poll "$PULSE_START_TIMEOUT_S" eval 'pactl list short sinks 2>/dev/null | grep -q nullnr'; then
+        ! poll_until "$PULSE_START_TIMEOUT_S" eval 'pactl list short sinks 2>/dev/null | grep -q nullnr'; then
         echo "pulse_start: no null sink on PipeWire; log:" >&2
         tail -n 20 "$dir/pulse.log" >&2
         pulse_stop "$dir"
@@ -111,23 +96,23 @@ _pipewire_start() {
     local dir=$1
     local env=(env XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus"
         PIPEWIRE_RUNTIME_DIR="$dir/run")
-    if ! { [ -f "$dir/pipewire.pid" ] && _pulse_alive "$(cat "$dir/pipewire.pid")"; }; then
+    if ! { [ -f "$dir/pipewire.pid" ] && harness_alive "$(cat "$dir/pipewire.pid")"; }; then
         rm -f "$dir/run/bus" "$dir/run/pipewire-0" "$dir/run/pipewire-0.lock"
         dbus-daemon --session --address="unix:path=$dir/run/bus" --nofork --nopidfile \
             </dev/null >>"$dir/pulse.log" 2>&1 &
         echo "$!" >"$dir/bus.pid"
         disown "$!"
-        _pulse_poll "$PULSE_START_TIMEOUT_S" test -S "$dir/run/bus" || return 1
+        poll_until "$PULSE_START_TIMEOUT_S" test -S "$dir/run/bus" || return 1
         "${env[@]}" pipewire </dev/null >>"$dir/pulse.log" 2>&1 &
         echo "$!" >"$dir/pipewire.pid"
         disown "$!"
-        _pulse_poll "$PULSE_START_TIMEOUT_S" test -S "$dir/run/pipewire-0" || return 1
+        poll_until "$PULSE_START_TIMEOUT_S" test -S "$dir/run/pipewire-0" || return 1
         "${env[@]}" wireplumber </dev/null >>"$dir/pulse.log" 2>&1 &
         echo "$!" >"$dir/wireplumber.pid"
         disown "$!"
         # The node stays after pw-cli has gone (object.linger); the rate and the one channel are
         # those the recorder and the tone decoder work at.
-        _pulse_poll "$PULSE_START_TIMEOUT_S" "${env[@]}" pw-cli create-node adapter \
+        poll_until "$PULSE_START_TIMEOUT_S" "${env[@]}" pw-cli create-node adapter \
             '{ factory.name=support.null-audio-sink node.name=nullnr media.class=Audio/Sink
                object.linger=true audio.position=[MONO] audio.rate=22050 }' >/dev/null 2>&1 || return 1
     fi
@@ -146,10 +131,10 @@ pulse_stop() {
     for name in pulse wireplumber pipewire bus; do
         [ -f "$dir/$name.pid" ] || continue
         pid=$(cat "$dir/$name.pid")
-        if _pulse_alive "$pid"; then
+        if harness_alive "$pid"; then
             kill -CONT "$pid" 2>/dev/null || true # a test may have stopped it
             kill -TERM "$pid" 2>/dev/null || true
-            if ! _pulse_poll 5 eval "! _pulse_alive $pid"; then
+            if ! poll_until 5 eval "! harness_alive $pid"; then
                 kill -KILL "$pid" 2>/dev/null || true
             fi
         fi
@@ -168,7 +153,7 @@ record_start() {
     disown "$RECORD_PID"
     export RECORD_PID RECORD_FILE
     # Recording has begun once sample data follows the 44-byte header.
-    if ! _pulse_poll 10 eval '_pulse_alive $RECORD_PID && [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -gt 1000 ]'; then
+    if ! poll_until 10 eval 'harness_alive $RECORD_PID && [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -gt 1000 ]'; then
         echo "record_start: recorder did not start" >&2
         record_stop
         return 1
@@ -178,14 +163,14 @@ record_start() {
 record_stop() {
     local tail_ms=${1:-100}
     [ -n "${RECORD_PID:-}" ] || return 0
-    if _pulse_alive "$RECORD_PID" && [ -n "${RECORD_FILE:-}" ]; then
+    if harness_alive "$RECORD_PID" && [ -n "${RECORD_FILE:-}" ]; then
         # 22050 Hz mono s16: 44.1 bytes a ms. A stalled server may never deliver them.
         local want=$(($(stat -c %s "$RECORD_FILE" 2>/dev/null || echo 0) + tail_ms * 441 / 10))
-        _pulse_poll 2 eval '! _pulse_alive $RECORD_PID || [ "$(stat -c %s "$RECORD_FILE" 2>/dev/null || echo 0)" -ge '"$want"' ]' || true
+        poll_until 2 eval '! harness_alive $RECORD_PID || [ "$(stat -c %s "$RECORD_FILE" 2>/dev/null || echo 0)" -ge '"$want"' ]' || true
     fi
-    if _pulse_alive "$RECORD_PID"; then
+    if harness_alive "$RECORD_PID"; then
         kill -INT "$RECORD_PID" 2>/dev/null || true
-        if ! _pulse_poll 5 eval "! _pulse_alive $RECORD_PID"; then
+        if ! poll_until 5 eval "! harness_alive $RECORD_PID"; then
             kill -KILL "$RECORD_PID" 2>/dev/null || true
         fi
     fi

@@ -36,8 +36,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 MENU_RGB="200,210,220"
 WINDOW_RGB="255,255,255"
 # The next-time box (Edit3, 65x21 at 144,80 on the settings page; the page starts about 4,22
-# into the client area): a patch well inside it, clear of its frame and text.
-EDIT3_PATCH="154 108 10 6"
+# into the client area): a patch at its right, clear of its frame and of a time in it.
+EDIT3_PATCH="192 106 10 6"
 
 harness_init win32-program
 APP_DIR=$HARNESS_DIR/app
@@ -118,7 +118,7 @@ import -window "$win" "$HARNESS_DIR/window.png" || harness_fail "import -window 
 [ "$(convert "$HARNESS_DIR/window.png" -format %k info:)" -gt 8 ] || harness_fail "the window is not drawn"
 # shellcheck disable=SC2086
 area_is "$HARNESS_DIR/window.png" $EDIT3_PATCH "$MENU_RGB" ||
-    harness_fail "the next-time box is not in the menu colour ($(pixel_of "$HARNESS_DIR/window.png" 159 111))"
+    harness_fail "the next-time box is not in the menu colour ($(pixel_of "$HARNESS_DIR/window.png" 197 109))"
 echo "4. window $win at $fx,$fy, ${width}x$height, skip-taskbar, captions \"$first\", \"$second\", \"$third\""
 
 # ---- 5. the keyboard focus on say1, before and after speaking

@@ -47,7 +47,7 @@ ended_within() {
     took=$(($(harness_now_ms) - began))
     wait "$PROGRAM_PID"
     status=$?
-    [ "$status" = 0 ] || harness_fail "$label: the program ended with status $status"
+    [ "$status" = 0 ] || harness_fail "$label: the program ended with status $status after $took ms"
     [ "$took" -le "$END_WITHIN_MS" ] || harness_fail "$label: the program took $took ms to end"
     poll_until 5 eval '! _wine_tray_icon_now' >/dev/null || harness_fail "$label: the icon stayed in the tray"
     echo "$label: ended with status 0 after $took ms, the icon gone"

@@ -19,8 +19,8 @@ Win32Application instance;
 
 void initCommonControls() {
     static const bool done = [] {
-        INITCOMMONCONTROLSEX common{sizeof(common),
-                                    ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+        INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
+                                                        ICC_TAB_CLASSES | ICC_BAR_CLASSES};
         return InitCommonControlsEx(&common) != FALSE;
     }();
     (void)done;
@@ -52,7 +52,8 @@ HWND Win32Application::handle() {
     RegisterClassExW(&windowClass);
     // Never shown, and owned by nobody: it hears the broadcasts (the session's end, the second
     // copy's request) that only top-level windows get.
-    window_ = CreateWindowExW(0, kWindowClass, L"Pelmar-Clock", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module, this);
+    window_ = CreateWindowExW(0, kWindowClass, L"Pelmar-Clock", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              module, this);
     return window_;
 }
 
@@ -152,7 +153,8 @@ void Win32Application::setTaskbarButton(bool shown) {
     if (!mainForm_)
         return;
     const LONG_PTR style = GetWindowLongPtrW(mainForm_, GWL_EXSTYLE);
-    const LONG_PTR wanted = shown ? (style | WS_EX_APPWINDOW) : (style & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW));
+    const LONG_PTR wanted =
+        shown ? (style | WS_EX_APPWINDOW) : (style & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW));
     if (wanted == style)
         return;
     // The shell reads the style when the window is shown.

@@ -24,7 +24,8 @@ public:
     LocalTime now() override {
         SYSTEMTIME local{};
         GetLocalTime(&local);
-        return {local.wHour, local.wMinute, local.wSecond, daysSinceEpoch(local.wYear, local.wMonth, local.wDay)};
+        return {local.wHour, local.wMinute, local.wSecond,
+                daysSinceEpoch(local.wYear, local.wMonth, local.wDay)};
     }
     std::string timeText() override { return win32::timeText(win32::localTime()); }
 };

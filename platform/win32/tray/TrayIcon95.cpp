@@ -8,7 +8,8 @@
 
 namespace platform::win32 {
 
-TrayIcon95::TrayIcon95(HINSTANCE instance, HICON icon) : icon_(instance, icon), deferred_(postToMessageLoop()) {
+TrayIcon95::TrayIcon95(HINSTANCE instance, HICON icon)
+    : icon_(instance, icon), deferred_(postToMessageLoop()) {
     icon_.OnClick = [this] { raiseEvent(OnClick, this); };
     icon_.OnDblClick = [this] { raiseEvent(OnDblClick, this); };
     application().addListener({this, [this] { applicationMinimized(); }, [this] { applicationRestored(); },

@@ -55,4 +55,9 @@ for way in waveout plain; do
     fi
     read -r label count p50 p95 max lost <<<"$line"
     printf '%-10s %6s %8s %8s %8s %6s\n' "$label" "$count" "$p50" "$p95" "$max" "$lost"
+    eval "${way}_p95=\$p95 ${way}_lost=\$lost"
 done
+# shellcheck disable=SC2154 # set by the eval above
+bench_summary "win32-gap.sh (Wine)" "gap p95 $waveout_p95 ms, $waveout_lost lost" "p95 <= 5 ms, none lost" \
+    "PlaySound p95 $plain_p95 ms, $plain_lost lost" \
+    "$([ "$(bench_at_most "$waveout_p95" 5)" = met ] && [ "$waveout_lost" = 0 ] && echo met || echo MISSED)"

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows program under Wine ends within a second while it speaks, its clips 3 s long:
+#
+#   test_program_end.sh PROGRAM TONECODE
+#
+#   1. closing the window from outside (the window manager's close) while say1 speaks ends it
+#      with status 0 within 1 s: the sound stops, the icon goes
+#   2. the end of the session (wineboot --end-session: WM_QUERYENDSESSION, WM_ENDSESSION) while
+#      a click on the icon speaks ends it with status 0 within 1 s
+set -u
+[ $# -eq 2 ] || {
+    echo "usage: $0 PROGRAM TONECODE" >&2
+    exit 2
+}
+program=$(realpath "$1")
+tonecode=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../harness/desktop.sh"
+. "$here/../harness/wine.sh"
+. "$here/../harness/live_recording.sh"
+. "$here/program.sh"
+
+CLIP_MS=3000
+END_WITHIN_MS=1000
+
+harness_init win32-end
+APP_DIR=$HARNESS_DIR/app
+mkdir -p "$APP_DIR"
+"$tonecode" make "$APP_DIR/WAV" --ms "$CLIP_MS" >/dev/null || harness_fail "tonecode make"
+x_start || harness_fail "x_start"
+wm_start || harness_fail "wm_start"
+tray_start || harness_fail "tray_start"
+sound_start || harness_fail "sound_start"
+wine_start || harness_fail "wine_start"
+recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"
+live_recording_init "$HARNESS_DIR/rec.wav" "$tonecode" || harness_fail "live_recording_init"
+
+# speaking FROM: a sound that began at or after FROM (recording time) is being heard.
+_speaking() {
+    heard | awk -v f="$1" '$2 + 0 >= f + 0 {found = 1} END {exit !found}'
+}
+# ended_within LABEL MS: the program ended within MS of now, with status 0, and its icon went.
+ended_within() {
+    local label=$1 began=$2 took status
+    poll_until 5 _harness_gone "$PROGRAM_PID" || harness_fail "$label: the program is still running"
+    took=$(($(harness_now_ms) - began))
+    wait "$PROGRAM_PID"
+    status=$?
+    [ "$status" = 0 ] || harness_fail "$label: the program ended with status $status after $took ms"
+    [ "$took" -le "$END_WITHIN_MS" ] || harness_fail "$label: the program took $took ms to end"
+    poll_until 5 eval '! _wine_tray_icon_now' >/dev/null || harness_fail "$label: the icon stayed in the tray"
+    echo "$label: ended with status 0 after $took ms, the icon gone"
+}
+
+# ---- 1. a close from outside
+program_start "$program"
+icon=$(wine_tray_icon) || harness_fail "the icon did not dock into the tray"
+dblclick_icon "$icon" || harness_fail "xdotool double-click"
+win=$(program_window) || harness_fail "a double-click opened no window"
+_focused() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]
+}
+poll_until 1 _focused || xdotool mousemove --window "$win" 44 116 click 1
+poll_until 5 _focused || harness_fail "the window did not get the keyboard focus"
+from=$(rec_pos)
+xdotool key space || harness_fail "xdotool key"
+poll_until 10 _speaking "$from" || harness_fail "Space said nothing"
+closed_at=$(rec_pos)
+began=$(harness_now_ms)
+wmctrl -i -c "$win" || harness_fail "wmctrl -c"
+ended_within "1. closed while speaking" "$began"
+_quiet_after() {
+    [ "$(rec_pos)" -ge $(($1 + 1500)) ]
+}
+poll_until 5 _quiet_after "$closed_at" || harness_fail "the recording stalled"
+last_end=$(heard | tail -n 1 | awk '{print int($3)}')
+[ "$last_end" -le $((closed_at + END_WITHIN_MS)) ] ||
+    harness_fail "the sound went on until $last_end ms, more than ${END_WITHIN_MS} ms after the close at $closed_at ms"
+
+# ---- 2. the end of the session
+program_start "$program"
+icon=$(wine_tray_icon) || harness_fail "the icon did not dock into the tray again"
+from=$(rec_pos)
+click_icon "$icon" 1 || harness_fail "xdotool click"
+poll_until 10 _speaking "$from" || harness_fail "a click on the icon said nothing"
+began=$(harness_now_ms)
+timeout 20 wineboot --end-session >>"$HARNESS_DIR/log/endsession.log" 2>&1 &
+ender=$!
+ended_within "2. the session ended while speaking" "$began"
+wait "$ender"
+echo "PASS"

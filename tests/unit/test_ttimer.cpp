@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The once-a-second timer: aligned to the wall clock's second boundaries, never replaying ticks.
 #include "platform/qt/time/QtTimer.h"
+#include "platform/shared/SecondBoundary.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -35,7 +36,7 @@ void TestTTimer::delayToNextTick() {
     QFETCH(qint64, nowMs);
     QFETCH(int, interval);
     QFETCH(int, delay);
-    QCOMPARE(QtTimer::delayToNextTick(nowMs, interval), delay);
+    QCOMPARE(platform::seconds::delayToNextTick(static_cast<int>(nowMs % 1000), interval), delay);
 }
 
 // Each tick shows the next second: none skipped, none repeated, each early in its second.

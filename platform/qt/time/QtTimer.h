@@ -23,9 +23,6 @@ public:
     bool Enabled() const override { return enabled_; }
     void setEnabled(bool enabled) override;
 
-    /// Milliseconds from the wall-clock time `nowMs` (since the epoch) to the next tick.
-    static int delayToNextTick(qint64 nowMs, int intervalMs);
-
 private:
     void arm();
     void fire();

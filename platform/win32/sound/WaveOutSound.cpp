@@ -5,6 +5,12 @@
 #include "platform/win32/sound/DefaultSound.h"
 #include "platform/win32/text/Utf16.h"
 
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace platform::win32 {
 
 WaveOutSound::WaveOutSound() = default;
@@ -16,24 +22,66 @@ WaveOutSound::~WaveOutSound() {
     device_.close();
 }
 
-void WaveOutSound::playFile(const std::string& path) {
-    // The rest of a phrase is not played once the program is ending.
-    if (endRequested()) {
-        lastOutcome_ = Outcome::Silent;
-        return;
-    }
-    std::lock_guard lock(mutex_);
-    WaveFileResult file = readWaveFile(widen(path));
+namespace {
+
+struct DecodedClip final : SoundBackend::Clip {
+    explicit DecodedClip(PcmClip decoded) : pcm(std::move(decoded)) {}
+    PcmClip pcm;
+};
+
+// The first `longest` of `clip`, cut at a whole block of samples.
+PcmClip atMost(const PcmClip& clip, std::chrono::milliseconds longest) {
+    const WAVEFORMATEX& format = clip.waveFormat();
+    const auto limit =
+        static_cast<std::size_t>(format.nAvgBytesPerSec) * static_cast<std::size_t>(longest.count()) / 1000;
+    if (!clip.samples || clip.samples->size() <= limit || format.nBlockAlign == 0)
+        return clip;
+    PcmClip cut = clip;
+    const std::size_t bytes = limit - limit % format.nBlockAlign;
+    cut.samples = std::make_shared<const std::vector<char>>(
+        clip.samples->begin(), clip.samples->begin() + static_cast<std::ptrdiff_t>(bytes));
+    return cut;
+}
+
+} // namespace
+
+bool WaveOutSound::ready() {
+    // Each clip is silence until something of it is heard.
     lastOutcome_ = Outcome::Silent;
-    if (file.status == WaveFileResult::Status::Missing) {
-        if (const std::optional<std::wstring> bell = defaultSoundFile()) {
-            file = readWaveFile(*bell);
-            if (file.status == WaveFileResult::Status::Decoded && device_.play(file.clip))
-                lastOutcome_ = Outcome::DefaultSound;
-        }
-    } else if (file.status == WaveFileResult::Status::Decoded && device_.play(file.clip)) {
-        lastOutcome_ = Outcome::Played;
+    return !endRequested();
+}
+
+SoundBackend::Opened WaveOutSound::open(const std::string& path) {
+    WaveFileResult file = readWaveFile(widen(path));
+    switch (file.status) {
+    case WaveFileResult::Status::Missing:
+        return {ClipStatus::Missing, nullptr};
+    case WaveFileResult::Status::Unplayable:
+        return {ClipStatus::Unplayable, nullptr};
+    case WaveFileResult::Status::Decoded:
+        break;
     }
+    return {ClipStatus::Ready, std::make_unique<DecodedClip>(std::move(file.clip))};
+}
+
+void WaveOutSound::play(Clip& clip, std::chrono::milliseconds longest) {
+    std::lock_guard lock(mutex_);
+    if (device_.play(atMost(static_cast<DecodedClip&>(clip).pcm, longest)))
+        lastOutcome_ = Outcome::Played;
+}
+
+void WaveOutSound::playDefaultSound() {
+    const std::optional<std::wstring> bell = defaultSoundFile();
+    if (!bell)
+        return;
+    const WaveFileResult file = readWaveFile(*bell);
+    std::lock_guard lock(mutex_);
+    if (file.status == WaveFileResult::Status::Decoded && device_.play(file.clip))
+        lastOutcome_ = Outcome::DefaultSound;
+}
+
+void WaveOutSound::idle() {
+    std::lock_guard lock(mutex_);
     lastPlayEnd_ = GetTickCount64();
     armIdleClose();
 }

@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The output in force on Windows: the wave-out player unless a test installed its own.
-#include "platform/shared/sound.h"
+// The sound output of the Windows program: the shared clip player over the wave-out device.
+#include "platform/shared/ClipPlayer.h"
 #include "platform/win32/sound/WaveOutSound.h"
 
 namespace platform {
-namespace {
-SoundOutput* installed = nullptr;
-} // namespace
 
-SoundOutput& soundOutput() {
-    static win32::WaveOutSound output;
-    return installed ? *installed : output;
-}
-
-void setSoundOutput(SoundOutput* replacement) {
-    installed = replacement;
+SoundOutput& systemSoundOutput() {
+    static ClipPlayer output(std::make_unique<win32::WaveOutSound>());
+    return output;
 }
 
 } // namespace platform

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/time/SecondTimer.h"
 
+#include "platform/shared/SecondBoundary.h"
+
 #include <map>
 
 namespace platform::win32 {
 namespace {
-
-// Land a little after the boundary so that the clock already reads the new second.
-constexpr int kBoundaryLeadMs = 2;
-// SetTimer's resolution is the system tick (10-16 ms): a tick that comes back within this of
-// the boundary is early, and waits for the rest.
-constexpr int kEarlyToleranceMs = 50;
 
 // Thread timers (no window) are told apart by id only.
 std::map<UINT_PTR, SecondTimer*>& timers() {
@@ -47,14 +43,6 @@ void SecondTimer::setEnabled(bool enabled) {
     arm();
 }
 
-UINT SecondTimer::delayToNextTick(int intoSecond, int intervalMs) {
-    if (intervalMs <= 0)
-        return 0;
-    if (intervalMs % 1000 != 0)
-        return static_cast<UINT>(intervalMs);
-    return static_cast<UINT>(1000 - intoSecond + (intervalMs - 1000) + kBoundaryLeadMs);
-}
-
 void SecondTimer::arm() {
     if (id_) {
         KillTimer(nullptr, id_);
@@ -63,7 +51,8 @@ void SecondTimer::arm() {
     }
     if (!enabled_ || interval_ <= 0)
         return;
-    id_ = SetTimer(nullptr, 0, delayToNextTick(msIntoSecond(), interval_), &SecondTimer::timerProc);
+    id_ = SetTimer(nullptr, 0, static_cast<UINT>(seconds::delayToNextTick(msIntoSecond(), interval_)),
+                   &SecondTimer::timerProc);
     if (id_)
         timers()[id_] = this;
 }
@@ -75,7 +64,7 @@ void CALLBACK SecondTimer::timerProc(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void SecondTimer::fire() {
-    if (interval_ % 1000 == 0 && msIntoSecond() >= 1000 - kEarlyToleranceMs) {
+    if (seconds::tickIsEarly(msIntoSecond(), interval_)) {
         arm();
         return;
     }

@@ -24,9 +24,6 @@ public:
     bool Enabled() const { return enabled_; }
     void setEnabled(bool enabled);
 
-    /// Milliseconds from `msIntoSecond` (0..999 of the wall clock) to the next tick.
-    static UINT delayToNextTick(int msIntoSecond, int intervalMs);
-
     std::function<void()> OnTimer;
 
 private:

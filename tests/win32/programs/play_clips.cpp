@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -82,7 +83,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (decodeOnly)
         return printDecoded(names);
-    platform::win32::WaveOutSound sound;
+    auto owned = std::make_unique<platform::win32::WaveOutSound>();
+    platform::win32::WaveOutSound& backend = *owned;
+    platform::ClipPlayer sound(std::move(owned));
     const ULONGLONG start = GetTickCount64();
     for (int round = 0; round < repeat; ++round) {
         for (const std::wstring& name : names) {
@@ -95,7 +98,7 @@ int wmain(int argc, wchar_t** argv) {
                               : "failed";
             } else {
                 sound.playFile(platform::win32::narrow(path));
-                outcome = outcomeName(sound.lastOutcome());
+                outcome = outcomeName(backend.lastOutcome());
             }
             std::printf("%s %s %llu %llu\n", platform::win32::narrow(name).c_str(), outcome, began,
                         GetTickCount64() - start);

@@ -1,33 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Prints the clips the clock says for a time, so that a test with a real clock can tell the
-// phrase it heard from the one the time needs.
+// Prints the clips of the phrase for a time, one line, space-separated: what an end-to-end test
+// that runs on the real clock expects to hear (the table itself is tested in tests/unit).
 //
-//   timephrase HOUR MINUTE      e.g. "timephrase 21 21" prints "20 1 chas1 20 01 min3"
-//
-// Exit status: 0, or 2 on a usage error.
+//   timephrase HOUR MINUTE
 
 #include "speech/TimePhrase.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: timephrase HOUR MINUTE\n");
+        std::fputs("usage: timephrase HOUR MINUTE\n", stderr);
         return 2;
     }
-    char* end = nullptr;
-    const long hour = std::strtol(argv[1], &end, 10);
-    const bool hourOk = *end == '\0' && hour >= 0 && hour <= 23;
-    const long minute = std::strtol(argv[2], &end, 10);
-    if (!hourOk || *end != '\0' || minute < 0 || minute > 59) {
-        std::fprintf(stderr, "timephrase: the hour is 0-23 and the minute 0-59\n");
-        return 2;
-    }
-    std::string line;
-    for (const std::string& clip : speech::timePhrase(static_cast<int>(hour), static_cast<int>(minute)))
-        line += (line.empty() ? "" : " ") + clip;
-    std::printf("%s\n", line.c_str());
+    const auto clips = speech::timePhrase(std::atoi(argv[1]), std::atoi(argv[2]));
+    if (clips.empty())
+        return 1;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        std::printf(i ? " %s" : "%s", clips[i].c_str());
+    std::printf("\n");
     return 0;
 }

@@ -19,6 +19,9 @@ SingleInstance::~SingleInstance() {
 void SingleInstance::askFirstToShow() const {
     if (showMessage_ == 0)
         return;
+    // This copy was just started by the user, so it may pass the right to come to the front on
+    // to the running one, which Windows would otherwise refuse it.
+    AllowSetForegroundWindow(ASFW_ANY);
     // Posted, not sent: a copy that hangs must not hang this one.
     PostMessageW(HWND_BROADCAST, showMessage_, 0, 0);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/sound/WaveOutDevice.h"
 
+#include "platform/win32/app/EndRequest.h"
+
 #include <algorithm>
 
 namespace platform::win32 {
@@ -65,7 +67,9 @@ template <typename Finished> bool WaveOutDevice::waitUntil(ULONGLONG deadline, F
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline)
             return false;
-        WaitForSingleObject(blockDone_, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, kPollMs)));
+        // The program's end cuts the clip short: the session may end, or the user closed it.
+        if (!waitAnswering(blockDone_, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, kPollMs))))
+            return false;
     }
     return true;
 }

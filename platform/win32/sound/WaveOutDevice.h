@@ -29,10 +29,12 @@ public:
     /// Queues `clip` and returns once all of it but its last kTailMs has been played. Opens the
     /// device for the clip's format, or reopens it when the format differs from the last clip's
     /// (after the last clip has ended). False when the device cannot be opened or takes longer
-    /// than the clip's length plus kWaitMarginMs; the device is closed then, and the next play
-    /// opens it afresh.
+    /// than the clip's length plus kWaitMarginMs, or when the program's end is requested while it
+    /// waits (the sound stops at once); the device is closed then, and the next play opens it
+    /// afresh. While it waits, the thread still answers what is sent to it (waitAnswering).
     bool play(const PcmClip& clip);
-    /// Waits, at most the queued sound's length plus kWaitMarginMs, until nothing is queued.
+    /// Waits, at most the queued sound's length plus kWaitMarginMs (or until the program's end is
+    /// requested), until nothing is queued.
     void drain();
     /// Drains and closes the device; the next play() opens it again.
     void close();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/sound/WaveOutSound.h"
 
+#include "platform/win32/app/EndRequest.h"
 #include "platform/win32/sound/DefaultSound.h"
 #include "platform/win32/text/Utf16.h"
 
@@ -16,6 +17,11 @@ WaveOutSound::~WaveOutSound() {
 }
 
 void WaveOutSound::playFile(const std::string& path) {
+    // The rest of a phrase is not played once the program is ending.
+    if (endRequested()) {
+        lastOutcome_ = Outcome::Silent;
+        return;
+    }
     std::lock_guard lock(mutex_);
     WaveFileResult file = readWaveFile(widen(path));
     lastOutcome_ = Outcome::Silent;

@@ -129,6 +129,10 @@ LRESULT TrayIcon::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         armClickTimer();
         return 0;
     }
+    // A close sent to every window of the program (taskkill) is the application's to handle;
+    // this window stays until the icon goes.
+    if (message == WM_CLOSE)
+        return 0;
     if (taskbarCreated_ != 0 && message == taskbarCreated_) {
         added_ = false;
         publish();

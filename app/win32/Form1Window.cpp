@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+#include "app/win32/Form1Window.h"
+
+#include "app/BuildSettings.h"
+#include "platform/win32/app/ProgramIcon.h"
+#include "platform/win32/app/Win32Application.h"
+#include "platform/win32/text/Utf16.h"
+#include "platform/win32/widgets/Font.h"
+#include "platform/win32/widgets/Win32Button.h"
+#include "platform/win32/widgets/Win32CheckBox.h"
+#include "platform/win32/widgets/Win32Edit.h"
+#include "platform/win32/widgets/Win32SpinEdit.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace app {
+
+std::unique_ptr<platform::FormWindow> createForm1Window(::TForm1& form) {
+    return std::make_unique<win32::Form1Window>(form);
+}
+
+namespace win32 {
+namespace {
+
+using namespace platform::win32;
+
+constexpr wchar_t kWindowClass[] = L"PelmarClockForm1";
+// Fixed size: a caption, the window menu, minimise and close; no maximise, no sizing border.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+void registerClass(HINSTANCE module, WNDPROC proc) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = module;
+    windowClass.hIcon = programIcon(module, GetSystemMetrics(SM_CXICON));
+    windowClass.hIconSm = programIcon(module, GetSystemMetrics(SM_CXSMICON));
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassExW(&windowClass);
+}
+
+} // namespace
+
+template <class Component, class Control> Component* Form1Window::adapt(std::string_view name) {
+    auto* control = controls_->get<Control>(name);
+    if (!control)
+        throw std::logic_error("the window description has no " + std::string(name));
+    auto component = std::make_unique<Component>(*control);
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    return raw;
+}
+
+Form1Window::Form1Window(::TForm1& form) {
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    registerClass(module, &Form1Window::windowProc);
+    const FormDescription& description = kFormDescription;
+    RECT outer{0, 0, description.rect.width, description.rect.height};
+    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    // Owned by the application's window: no taskbar button of its own.
+    window_ = CreateWindowExW(kExStyle, kWindowClass, widen(description.caption).c_str(), kStyle,
+                              description.rect.x, description.rect.y, outer.right - outer.left,
+                              outer.bottom - outer.top, application().handle(), nullptr, module, this);
+    if (!window_)
+        throw std::runtime_error("the main window could not be made");
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont()), FALSE);
+    controls_ = std::make_unique<FormControls>(window_, description);
+
+    controls_->get<ReadOnlyEdit>("Edit3")->setColor(COLOR_MENU);
+    controls_->get<Button>("Button2")->setText(HomePageAddress);
+    controls_->get<Label>("Label6")->setText(std::string("Автор: ") + PELMAR_AUTHOR_NAME + " (Pelmar)");
+    sizeLabelsToText();
+    // The first control of the settings page's order holds the focus when the window opens.
+    focus_ = controls_->find("say1")->hwnd;
+
+    timer_ = std::make_unique<Win32Timer>();
+    tray_ = std::make_unique<TrayIcon95>(module, programIcon(module, GetSystemMetrics(SM_CXSMICON)));
+    tray_->setActive(true);
+    tray_->setHint("Pelmar-Clock");
+    tray_->setOptions(toMinimizeToTray | toHideTaskBarIconOnShowApp);
+
+    form.say1 = adapt<Win32Button, Button>("say1");
+    form.Button2 = adapt<Win32Button, Button>("Button2");
+    form.CheckBox1 = adapt<Win32CheckBox, CheckBox>("CheckBox1");
+    form.CheckBox2 = adapt<Win32CheckBox, CheckBox>("CheckBox2");
+    form.CheckBox3 = adapt<Win32CheckBox, CheckBox>("CheckBox3");
+    form.SpinEdit1 = adapt<Win32SpinEdit, SpinEdit>("SpinEdit1");
+    form.SpinEdit2 = adapt<Win32SpinEdit, SpinEdit>("SpinEdit2");
+    form.SpinEdit3 = adapt<Win32SpinEdit, SpinEdit>("SpinEdit3");
+    form.Edit3 = adapt<Win32Edit, ReadOnlyEdit>("Edit3");
+    form.Timer1 = timer_.get();
+    form.PGTrayIcon951 = tray_.get();
+}
+
+Form1Window::~Form1Window() {
+    // The components go before the controls they stand for, so no late notice reaches a handler.
+    components_.clear();
+    tray_.reset();
+    timer_.reset();
+    // The controls' windows go with the form's; their wrappers after them.
+    DestroyWindow(std::exchange(window_, nullptr));
+    controls_.reset();
+}
+
+void Form1Window::sizeLabelsToText() {
+    // Labels size themselves to their text, as the layout expects, so none is cut or wrapped.
+    for (const ControlDescription& c : kFormDescription.controls) {
+        if (c.kind != ControlKind::Label)
+            continue;
+        Control* label = controls_->find(c.name);
+        const std::wstring text = widen(label->Text());
+        HDC dc = GetDC(label->hwnd);
+        const HGDIOBJ old = SelectObject(dc, formFont());
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(label->hwnd, dc);
+        SetWindowPos(label->hwnd, nullptr, 0, 0, size.cx, std::max<LONG>(size.cy, c.rect.height),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+std::string Form1Window::caption() const {
+    const int length = GetWindowTextLengthW(window_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(window_, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return narrow(text);
+}
+
+void Form1Window::setCaption(const std::string& caption) {
+    SetWindowTextW(window_, widen(caption).c_str());
+}
+
+void Form1Window::loaded() {
+    tray_->Loaded();
+}
+
+LRESULT CALLBACK Form1Window::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && self->window_ == window)
+        return self->handle(message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (reflectToControl(message, wParam, lParam, result))
+        return result;
+    switch (message) {
+    case WM_SYSCOMMAND:
+        // The title bar's button, the window menu, or the window manager: to the tray.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            application().Minimize();
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        // Minimised by some other way (ShowWindow from outside): the application follows.
+        if (wParam == SIZE_MINIMIZED)
+            application().Minimize();
+        break;
+    case WM_CLOSE:
+        application().mainFormClosed();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            // None while a disabled button had it: the button gives it back itself.
+            const HWND focus = GetFocus();
+            if (focus && IsChild(window_, focus))
+                focus_ = focus;
+        } else if (!HIWORD(wParam) && focus_ && IsWindowEnabled(focus_)) {
+            SetFocus(focus_);
+        }
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+} // namespace win32
+} // namespace app

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The main window for Win32: the controls of the window description, the timer and the tray
+// icon, each handed to the form as its component.
+
+#include "app/Unit1.h"
+#include "platform/win32/app/Win32FormWindow.h"
+#include "platform/win32/form/FormBuilder.h"
+#include "platform/win32/time/Win32Timer.h"
+#include "platform/win32/tray/TrayIcon95.h"
+
+#include <memory>
+#include <vector>
+
+namespace app::win32 {
+
+/// A fixed-size top-level window (caption, window menu, minimise and close) owned by the
+/// application's window, its client area 305x137 and its top left corner at 219,171 when first
+/// shown. Minimising it minimises the application (to the tray); closing it ends the program.
+/// The keyboard focus comes back to the control that last had it whenever the window is
+/// activated again, say1 the first time.
+class Form1Window final : public platform::win32::Win32FormWindow {
+public:
+    explicit Form1Window(::TForm1& form);
+    ~Form1Window() override;
+
+    std::string caption() const override;
+    void setCaption(const std::string& caption) override;
+    void loaded() override;
+    HWND handle() const override { return window_; }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Component, class Control> Component* adapt(std::string_view name);
+    void sizeLabelsToText();
+
+    HWND window_ = nullptr;
+    HWND focus_ = nullptr; ///< the control that gets the focus when the window is activated
+    std::unique_ptr<platform::win32::FormControls> controls_;
+    std::unique_ptr<platform::win32::Win32Timer> timer_;
+    std::unique_ptr<platform::win32::TrayIcon95> tray_;
+    std::vector<std::unique_ptr<TObject>> components_;
+};
+
+} // namespace app::win32

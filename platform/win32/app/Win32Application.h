@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The application object for Win32: the message loop, the hidden application window that owns
+// the forms, minimise to the tray and back, and the end of the program.
+
+#include "platform/components/TApplication.h"
+
+#include <functional>
+#include <vector>
+#include <windows.h>
+
+namespace platform::win32 {
+
+/// `Application` on Windows. The first form it creates becomes the main form. Every form is
+/// owned by the application's window, which is never shown: an owned window has no taskbar
+/// button of its own, so the main form has none unless the taskbar window is asked for
+/// (ShowTaskbarWindow). Minimising the application hides its windows and tells the listeners;
+/// restoring brings them back. Closing the main form, the end of the session and a close sent
+/// from outside end the loop with status 0, at once even while a clip plays (EndRequest.h).
+class Win32Application final : public TApplication {
+public:
+    struct Listener {
+        const void* owner;
+        std::function<void()> minimized, restored, ending;
+    };
+
+    /// Common controls, the application's window. Idempotent; CreateForm works without it.
+    void Initialize() override;
+    int Run() override;
+    void Terminate() override;
+
+    void Minimize() override;
+    void Restore() override;
+    bool Minimized() const override { return minimized_; }
+
+    /// Hides the main form without changing its logical visibility.
+    void HideMainForm();
+    /// Shows the main form in its normal state, in front and active.
+    void ShowMainForm();
+    bool MainFormVisible() const { return mainFormVisible_; }
+    HWND MainFormHandle() const { return mainForm_; }
+
+    /// The taskbar button: with it hidden (the default) the main form has none.
+    void ShowTaskbarWindow() { setTaskbarButton(true); }
+    void HideTaskbarWindow() { setTaskbarButton(false); }
+    bool TaskbarWindowVisible() const { return taskbarButton_; }
+
+    /// The hidden window that owns the forms and carries the loop's queued calls; made on first use.
+    HWND handle();
+
+    /// `owner` hears of every minimise, restore and of the program's end (its windows may go
+    /// any moment after that, as at the end of the session). Removed with removeListener.
+    void addListener(Listener listener);
+    void removeListener(const void* owner);
+
+    /// The registered message another copy of the program sends to ask for the window (any
+    /// top-level window of ours may get it); `show` is run on it.
+    void onShowRequest(UINT message, std::function<void()> show);
+
+    /// The main form was closed by the user or from outside.
+    void mainFormClosed();
+
+protected:
+    void adoptForm(TForm* form) override;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void mapMainForm(int how);
+    void setTaskbarButton(bool shown);
+    /// The session ends or the program is told to end from outside: the listeners tidy up now.
+    void ending();
+    template <typename Member> void tell(Member member);
+
+    HWND window_ = nullptr;
+    HWND mainForm_ = nullptr;
+    TForm* mainOwner_ = nullptr;
+    bool minimized_ = false;
+    bool mainFormVisible_ = false;
+    bool taskbarButton_ = false;
+    bool initialized_ = false;
+    bool toldEnding_ = false;
+    UINT showRequest_ = 0;
+    std::function<void()> show_;
+    std::vector<Listener> listeners_;
+};
+
+/// The one application object (the same as `Application`).
+Win32Application& application();
+
+} // namespace platform::win32

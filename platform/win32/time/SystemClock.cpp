@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The system's clock on Windows: GetLocalTime, and the time text in the user's long time format.
+#include "platform/shared/clock.h"
+#include "platform/win32/time/LocalClock.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
+long long daysSinceEpoch(int year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned monthFromMarch = month > 2 ? month - 3 : month + 9;
+    const unsigned dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
+}
+
+class WindowsClock final : public Clock {
+public:
+    LocalTime now() override {
+        SYSTEMTIME local{};
+        GetLocalTime(&local);
+        return {local.wHour, local.wMinute, local.wSecond, daysSinceEpoch(local.wYear, local.wMonth, local.wDay)};
+    }
+    std::string timeText() override { return win32::timeText(win32::localTime()); }
+};
+
+} // namespace
+
+Clock& systemClock() {
+    static WindowsClock clock;
+    return clock;
+}
+
+} // namespace platform

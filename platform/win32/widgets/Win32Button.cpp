@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "platform/win32/widgets/Win32Button.h"
+
+namespace platform::win32 {
+
+Win32Button::Win32Button(Button& button) : button_(button) {
+    button_.OnClick = [this] { raiseEvent(OnClick, this); };
+}
+
+void Win32Button::setEnabled(bool enabled) {
+    if (enabled == button_.Enabled())
+        return;
+    if (!enabled) {
+        focusToGiveBack_ = focusToGiveBack_ || GetFocus() == button_.hwnd;
+        button_.setEnabled(false);
+    } else {
+        button_.setEnabled(true);
+        // Given back only where nothing else holds it: no window of ours, or still the button.
+        const HWND focus = GetFocus();
+        if (focusToGiveBack_ && (focus == nullptr || focus == button_.hwnd) &&
+            GetForegroundWindow() == GetAncestor(button_.hwnd, GA_ROOT))
+            SetFocus(button_.hwnd);
+        focusToGiveBack_ = false;
+    }
+    // The thread may stay busy (a phrase being said) before the message loop would paint it.
+    UpdateWindow(button_.hwnd);
+}
+
+void Win32Button::setHint(const std::string& hint) {
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    button_.setHint(hint_);
+}
+
+} // namespace platform::win32

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The read-only edit component on Windows: its text, and the menu or window colour behind it.
+
+#include "platform/components/TEdit.h"
+#include "platform/win32/widgets/Controls.h"
+
+namespace platform::win32 {
+
+class Win32Edit final : public TEdit {
+public:
+    explicit Win32Edit(ReadOnlyEdit& edit) : edit_(edit) {}
+
+    std::string Text() const override { return edit_.Text(); }
+    void setText(const std::string& text) override {
+        if (text != edit_.Text())
+            edit_.setText(text);
+    }
+    TColor Color() const override { return edit_.Color() == COLOR_MENU ? clMenu : clWindow; }
+    void setColor(TColor color) override { edit_.setColor(color == clMenu ? COLOR_MENU : COLOR_WINDOW); }
+
+private:
+    ReadOnlyEdit& edit_;
+};
+
+} // namespace platform::win32

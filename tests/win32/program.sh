@@ -1,0 +1,91 @@
+# SPDX-License-Identifier: MIT
+# The Windows program under Wine on the private desktop, for the end-to-end tests in this folder.
+# Source after desktop.sh, wine.sh and live_recording.sh.
+#
+#   program_start EXE      starts EXE from $APP_DIR (its WAV/ is there); PROGRAM_PID
+#   program_window         waits for the program's main window, mapped, and prints its id
+#   program_no_window      succeeds while no main window is mapped
+#   caption_of WIN         the window's title (_NET_WM_NAME), as the window manager shows it
+#   seconds_of TEXT        the seconds of the first H:MM:SS in TEXT
+#   phrase_now             the clips of the phrase for the shell's clock now ("H M CLIPS...")
+#   names_of               reads heard's lines and prints the clip names, space-separated
+#   pixel_of IMAGE X Y     "R,G,B" of one pixel of a PNG
+#   area_is IMAGE X Y W H R,G,B   every pixel of the area has that colour
+
+CAPTION_PREFIX="Pelmar-Clock v2.0      Time:"
+
+program_start() {
+    WINE_CWD=$APP_DIR wine_spawn program "$1"
+    PROGRAM_PID=$HARNESS_LAST_PID
+    export PROGRAM_PID
+}
+
+program_window() {
+    poll_until "${1:-10}" _program_window_now
+}
+
+_program_window_now() {
+    local win
+    win=$(xdotool search --all --onlyvisible --name '^Pelmar-Clock v2' 2>/dev/null | head -n 1)
+    [ -n "$win" ] && harness_viewable "$win" && echo "$win"
+}
+
+program_no_window() {
+    ! _program_window_now >/dev/null
+}
+
+caption_of() {
+    xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+seconds_of() {
+    grep -oE '[0-9]{1,2}:[0-9]{2}:[0-9]{2}' <<<"$1" | head -n 1 | cut -d: -f3 | sed 's/^0//'
+}
+
+phrase_now() {
+    local h m
+    read -r h m < <(date '+%-H %-M')
+    echo "$h $m $("$timephrase" "$h" "$m")"
+}
+
+names_of() {
+    awk '{printf "%s%s", sep, $1; sep = " "} END {print ""}'
+}
+
+pixel_of() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3/p' | head -n 1
+}
+
+area_is() {
+    local colours
+    colours=$(convert "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3/p' | sort -u)
+    [ "$colours" = "$6" ]
+}
+
+# heard, with a clip that a short dropout broke in two joined again (Wine's feeding thread was
+# late and the stream ran dry for a few ms: two pieces of one name, or one unnamed, within one
+# clip's length), and the click such a stream makes when it resumes (an unknown sound under
+# 20 ms) left out. CLIP_MS is the clips' length.
+heard_joined() {
+    heard | awk -v clip="${CLIP_MS:-120}" -v gap=50 '
+        n && $2 - e[n] < gap && $3 - s[n] <= clip + gap && (name[n] == $1 || name[n] == "?" || $1 == "?") {
+            if (name[n] == "?") name[n] = $1
+            e[n] = $3
+            next
+        }
+        $1 == "?" && $3 - $2 < 20 {next}
+        {n++; name[n] = $1; s[n] = $2; e[n] = $3}
+        END {for (i = 1; i <= n; i++) printf "%s %d %d\n", name[i], s[i], e[i]}'
+}
+
+# Succeeds once a phrase that began at or after FROM_MS (recording time) is over (600 ms of
+# silence after it), printing its sounds (heard_joined's lines).
+phrase_done() {
+    local from=$1 sounds pos last_end
+    sounds=$(heard_joined | awk -v f="$from" '$2 + 0 >= f + 0') || return 1
+    [ -n "$sounds" ] || return 1
+    pos=$(rec_pos)
+    last_end=$(tail -n 1 <<<"$sounds" | awk '{print $3}')
+    [ "$((pos - last_end))" -ge 600 ] || return 1
+    echo "$sounds"
+}

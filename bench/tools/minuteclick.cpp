@@ -13,6 +13,8 @@
 //
 // Exit status: 0 on success, 1 on a sound or file error, 2 on a usage error.
 
+#include "tests/tools/measure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -45,13 +47,7 @@ void sleepUntil(std::int64_t epochNs) {
     }
 }
 
-std::optional<double> number(const char* text) {
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+using measure::number;
 
 struct Clip {
     int rate = 0;

@@ -24,6 +24,8 @@
 //
 // Exit status: 0 on success, 1 on failure, 2 on a usage error.
 
+#include "tests/tools/measure.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -58,13 +60,8 @@ std::int64_t nowNs(clockid_t clock) {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-std::optional<double> number(const char* text) {
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+using measure::number;
+using measure::percentile;
 
 std::optional<xcb_window_t> windowId(const char* text) {
     char* end = nullptr;
@@ -135,14 +132,6 @@ double localSecondOfDay(std::int64_t epochNs) {
     localtime_r(&secs, &local);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
            static_cast<double>(epochNs % 1000000000) / 1e9;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 // One way of seeing the title: its changes, in order.

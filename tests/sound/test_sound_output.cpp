@@ -6,6 +6,7 @@
 #include "platform/qt/sound/sound_bell.h"
 #include "platform/shared/sound.h"
 #include "speech/ClipInventory.h"
+#include "tests/tools/measure.h"
 
 #include <QDir>
 #include <QFile>
@@ -273,10 +274,8 @@ private:
     std::thread thread_;
 };
 
-double percentile(QList<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<qsizetype>(std::ceil(p * static_cast<double>(values.size())));
-    return values[std::clamp<qsizetype>(rank, 1, values.size()) - 1];
+double percentile(const QList<double>& values, double p) {
+    return measure::percentile(std::vector<double>(values.begin(), values.end()), p);
 }
 
 bool makeClips(const QString& dir, const QStringList& options) {

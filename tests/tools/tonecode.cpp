@@ -23,6 +23,7 @@
 // Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage error.
 
 #include "speech/ClipInventory.h"
+#include "tests/tools/measure.h"
 
 #include <algorithm>
 #include <array>
@@ -73,14 +74,8 @@ std::optional<int> formatCode(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<double> number(const char* text) {
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
+using measure::number;
+using measure::percentile;
 
 bool writeClip(const std::string& path, double freq, double ms, int rate, int channels, int format,
                double amp) {
@@ -419,12 +414,6 @@ std::vector<Sound> decodeSamples(const std::vector<float>& x, int rate, double t
     const auto speck = static_cast<std::size_t>(std::lround(0.003 * rate));
     std::erase_if(sounds, [&](const Sound& s) { return s.label == kUnknown && s.end - s.start < speck; });
     return sounds;
-}
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 int decode(int argc, char** argv) {

@@ -9,7 +9,8 @@
 #                                    working folder and waits for its icon in the tray; exports
 #                                    CLOCK_PID and CLOCK_ICON
 #   clock_says_time                  clicks the icon and checks that the phrase of the time is
-#                                    heard, whole and nothing else
+#                                    heard, whole and nothing else (a clip broken in two by
+#                                    Wine's late feeding counts as one: wine.sh's phrase_done)
 #   clock_wait_end                   waits for CLOCK_PID to end; its exit status in CLOCK_STATUS
 #                                    (not in a subshell: only this shell can reap it)
 #
@@ -50,7 +51,7 @@ clock_says_time() {
     from=$(rec_pos) || return 1
     before=$(date +%H:%M)
     click_icon "$CLOCK_ICON" 1 || return 1
-    sounds=$(poll_until "$CLOCK_PHRASE_TIMEOUT_S" _phrase_done "$from") || {
+    sounds=$(poll_until "$CLOCK_PHRASE_TIMEOUT_S" phrase_done "$from") || {
         echo "clock_says_time: no phrase after the click; heard so far: $(heard | awk '{printf "%s ", $1}')" >&2
         return 1
     }

@@ -62,30 +62,3 @@ area_is() {
     [ "$colours" = "$6" ]
 }
 
-# heard, with a clip that a short dropout broke in two joined again (Wine's feeding thread was
-# late and the stream ran dry for a few ms: two pieces of one name, or one unnamed, within one
-# clip's length), and the click such a stream makes when it resumes (an unknown sound under
-# 20 ms) left out. CLIP_MS is the clips' length.
-heard_joined() {
-    heard | awk -v clip="${CLIP_MS:-120}" -v gap=50 '
-        n && $2 - e[n] < gap && $3 - s[n] <= clip + gap && (name[n] == $1 || name[n] == "?" || $1 == "?") {
-            if (name[n] == "?") name[n] = $1
-            e[n] = $3
-            next
-        }
-        $1 == "?" && $3 - $2 < 20 {next}
-        {n++; name[n] = $1; s[n] = $2; e[n] = $3}
-        END {for (i = 1; i <= n; i++) printf "%s %d %d\n", name[i], s[i], e[i]}'
-}
-
-# Succeeds once a phrase that began at or after FROM_MS (recording time) is over (600 ms of
-# silence after it), printing its sounds (heard_joined's lines).
-phrase_done() {
-    local from=$1 sounds pos last_end
-    sounds=$(heard_joined | awk -v f="$from" '$2 + 0 >= f + 0') || return 1
-    [ -n "$sounds" ] || return 1
-    pos=$(rec_pos)
-    last_end=$(tail -n 1 <<<"$sounds" | awk '{print $3}')
-    [ "$((pos - last_end))" -ge 600 ] || return 1
-    echo "$sounds"
-}

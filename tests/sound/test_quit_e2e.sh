@@ -82,7 +82,18 @@ if [ "$scenario" = speaking ]; then
     sounds=$("$tonecode" decode "$rec" | awk 'NF == 3 && $1 != "gap" && $1 != "gaps"')
     echo "quit-speaking: heard:"
     sed 's/^/   /' <<<"$sounds"
-    [ "$(grep -c . <<<"$sounds")" -eq 1 ] || harness_fail "more than the first clip was heard"
+    # A stream that ran dry for a few ms (PipeWire's does, now and then, on a long clip) breaks
+    # the clip into pieces, with a click of no clip's tone where it resumes: those pieces are
+    # one clip. What counts here is that nothing came after it.
+    sounds=$(awk -v gap=20 '
+        n && $2 - e[n] < gap && (name[n] == $1 || $1 == "?" || name[n] == "?") {
+            if (name[n] == "?") name[n] = $1
+            e[n] = $3
+            next
+        }
+        {n++; name[n] = $1; s[n] = $2; e[n] = $3}
+        END {for (i = 1; i <= n; i++) print name[i], s[i], e[i]}' <<<"$sounds")
+    [ "$(grep -c . <<<"$sounds")" -eq 1 ] || harness_fail "more than the first clip was heard: $(tr '\n' ';' <<<"$sounds")"
     read -r _ _ end <<<"$sounds"
     # Stopped where the signal came (the recording was at sent_at ms then, ~20 ms behind the
     # sound), not 20 s later.

@@ -117,3 +117,25 @@ phrase_done() {
     [ "$((pos - last_end))" -ge 600 ] || return 1
     echo "$sounds"
 }
+
+# wine_icon_colours WIN MIN
+#   Waits up to 5 s for the docked icon window WIN to show more than MIN colours (Wine's tray
+#   draws the image a moment after the window maps) and prints how many it shows then; fails,
+#   printing the last count, when it never does. The picture is left in $HARNESS_DIR/icon.png.
+wine_icon_colours() {
+    local win=$1 min=$2 colours=0 deadline
+    deadline=$(($(harness_now_ms) + 5000))
+    while :; do
+        if import -window "$win" "$HARNESS_DIR/icon.png" 2>/dev/null; then
+            colours=$(convert "$HARNESS_DIR/icon.png" -format %k info: 2>/dev/null) || colours=0
+            if [ "$colours" -gt "$min" ]; then
+                echo "$colours"
+                return 0
+            fi
+        fi
+        [ "$(harness_now_ms)" -ge "$deadline" ] && break
+        sleep 0.1
+    done
+    echo "$colours"
+    return 1
+}

@@ -59,9 +59,7 @@ program_start "$program"
 
 # ---- 1. only the icon
 icon=$(wine_tray_icon) || harness_fail "the icon did not dock into the tray"
-import -window "$icon" "$HARNESS_DIR/icon.png" || harness_fail "import -window $icon"
-colours=$(convert "$HARNESS_DIR/icon.png" -format %k info:) || harness_fail "convert"
-[ "$colours" -gt 4 ] || harness_fail "the docked icon is not drawn ($colours colours)"
+colours=$(wine_icon_colours "$icon" 4) || harness_fail "the docked icon is not drawn ($colours colours)"
 program_no_window || harness_fail "a window is shown at the start"
 echo "1. docked as $icon, $colours colours, no window"
 

@@ -38,9 +38,7 @@ PROBE_PID=$HARNESS_LAST_PID
 # ---- 1. docked and drawn
 icon=$(wine_tray_icon) || harness_fail "the icon did not dock into the tray"
 poll_until 5 grep -q '^shown 1' "$events" || harness_fail "the shell did not take the icon"
-import -window "$icon" "$HARNESS_DIR/icon.png" || harness_fail "import -window $icon"
-colours=$(convert "$HARNESS_DIR/icon.png" -format %k info:) || harness_fail "convert"
-[ "$colours" -gt 1 ] || harness_fail "the docked icon is blank ($colours colour)"
+colours=$(wine_icon_colours "$icon" 1) || harness_fail "the docked icon is blank ($colours colour)"
 echo "docked as $icon, $colours colours"
 
 # ---- 2. lost and added again

@@ -10,7 +10,8 @@
 #   _phrase_done FROM_MS               succeeds once a phrase begun at or after FROM_MS is over
 #                                      (600 ms of silence after it), printing its sounds
 #   is_phrase                          reads heard's lines: succeeds for 4 to 6 clips, no unknown
-#                                      sound, an hour word among them and a minute word last
+#                                      sound (but a dropout's click), an hour word among them and
+#                                      a minute word last
 
 live_recording_init() {
     REC=$1
@@ -78,7 +79,10 @@ _phrase_done() {
 
 # A phrase: 4 to 6 clips, no unknown sound, an hour word among them and a minute word last.
 is_phrase() {
+    # Under 25 ms, a sound of no clip's tone is the click of a stream that ran dry for a moment
+    # and resumed (a known dropout), not a wrong clip; the clips around it are still checked.
     awk '
+        $1 == "?" && $3 - $2 < 25 {next}
         $1 == "?" {bad = 1}
         $1 ~ /^chas[123]$/ {hour = 1}
         {n++; last = $1}

@@ -2,6 +2,8 @@
 # The Windows program under Wine on the private desktop, for the end-to-end tests in this folder.
 # Source after desktop.sh, wine.sh and live_recording.sh.
 #
+#   program_desktop_start  the desktop, tray, sound server and prefix, the prefix's menu colour set
+#                          to MENU_RGB ("R,G,B"), and the recorder of $HARNESS_DIR/rec.wav
 #   program_start EXE      starts EXE from $APP_DIR (its WAV/ is there); PROGRAM_PID
 #   program_window         waits for the program's main window, mapped, and prints its id
 #   program_no_window      succeeds while no main window is mapped
@@ -62,3 +64,16 @@ area_is() {
     [ "$colours" = "$6" ]
 }
 
+program_desktop_start() {
+    x_start || harness_fail "x_start"
+    wm_start || harness_fail "wm_start"
+    tray_start || harness_fail "tray_start"
+    sound_start || harness_fail "sound_start"
+    wine_start || harness_fail "wine_start"
+    "$WINE" reg add 'HKCU\Control Panel\Colors' /v Menu /d "${MENU_RGB//,/ }" /f >>"$HARNESS_DIR/log/wine-reg.log" 2>&1 ||
+        harness_fail "setting the menu colour"
+    # The prefix's running processes keep the colours they read; the program's start brings them up again.
+    wineserver -k && timeout 10 wineserver -w
+    recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"
+    live_recording_init "$HARNESS_DIR/rec.wav" "$tonecode" || harness_fail "live_recording_init"
+}

@@ -43,17 +43,7 @@ harness_init win32-program
 APP_DIR=$HARNESS_DIR/app
 mkdir -p "$APP_DIR"
 "$tonecode" make "$APP_DIR/WAV" --ms 120 >/dev/null || harness_fail "tonecode make"
-x_start || harness_fail "x_start"
-wm_start || harness_fail "wm_start"
-tray_start || harness_fail "tray_start"
-sound_start || harness_fail "sound_start"
-wine_start || harness_fail "wine_start"
-"$WINE" reg add 'HKCU\Control Panel\Colors' /v Menu /d "${MENU_RGB//,/ }" /f >>"$HARNESS_DIR/log/wine-reg.log" 2>&1 ||
-    harness_fail "setting the menu colour"
-# The prefix's running processes keep the colours they read; the program's start brings them up again.
-wineserver -k && timeout 10 wineserver -w
-recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"
-live_recording_init "$HARNESS_DIR/rec.wav" "$tonecode" || harness_fail "live_recording_init"
+program_desktop_start
 
 program_start "$program"
 

@@ -41,16 +41,7 @@ printf '%s\n' "\$*" >>"$browser_log"
 SH
 chmod +x "$HARNESS_DIR/bin/xdg-open"
 export PATH="$HARNESS_DIR/bin:$PATH"
-x_start || harness_fail "x_start"
-wm_start || harness_fail "wm_start"
-tray_start || harness_fail "tray_start"
-sound_start || harness_fail "sound_start"
-wine_start || harness_fail "wine_start"
-"$WINE" reg add 'HKCU\Control Panel\Colors' /v Menu /d "${MENU_RGB//,/ }" /f >>"$HARNESS_DIR/log/wine-reg.log" 2>&1 ||
-    harness_fail "setting the menu colour"
-wineserver -k && timeout 10 wineserver -w
-recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"
-live_recording_init "$HARNESS_DIR/rec.wav" "$tonecode" || harness_fail "live_recording_init"
+program_desktop_start
 
 program_start "$program"
 icon=$(wine_tray_icon) || harness_fail "the icon did not dock into the tray"

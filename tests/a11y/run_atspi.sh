@@ -24,17 +24,12 @@ launcher=$HARNESS_LAST_PID
 a11y_bus=$(poll_until 10 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress) || harness_fail "the accessibility bus did not come up"
 a11y_bus=$(echo "$a11y_bus" | tr -d '[:space:]')
-# The launcher runs the bus daemon as its child; both are stopped by pid.
+# The launcher runs the bus daemon as its child; both are stopped by pid. One ps by parent, not a
+# walk over /proc: with two dozen tests beside this one that walk outlasted the wait.
 child_daemon() {
-    local stat
-    for stat in /proc/[0-9]*/stat; do
-        # pid (comm) state ppid ...
-        awk -v parent="$launcher" '$2 == "(dbus-daemon)" && $4 == parent {print $1; found = 1} END {exit !found}' \
-            "$stat" 2>/dev/null && return 0
-    done
-    return 1
+    ps -o pid=,comm= --ppid "$launcher" | awk '$2 == "dbus-daemon" {print $1; found = 1} END {exit !found}'
 }
-a11y_daemon=$(poll_until 5 child_daemon) || harness_fail "no accessibility bus daemon"
+a11y_daemon=$(poll_until 10 child_daemon) || harness_fail "no accessibility bus daemon"
 _harness_register "$a11y_daemon" "harness_stop_pid $a11y_daemon"
 
 wm_start || harness_fail "wm_start"

@@ -309,6 +309,8 @@ private:
             return {};
         }
         play();
+        // Back in the event loop, as the program is once a phrase has been said.
+        QCoreApplication::processEvents();
         return recording.stop();
     }
 

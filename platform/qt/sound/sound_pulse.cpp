@@ -48,6 +48,10 @@ constexpr auto kIdleClose = 1500ms;
 constexpr auto kPrepareBound = 300ms;
 // At exit, the last clip's tail is given this long to play out.
 constexpr auto kTailBound = 300ms;
+// Silence after the end of a phrase. A stream that runs dry loses the samples of its last,
+// partly filled period on some servers (PipeWire 0.3's pulse server drops a few ms): with this
+// behind it, what it loses is silence. More than such a period at the latency asked for.
+constexpr auto kTailPad = 30ms;
 constexpr std::size_t kMaxStreams = 3;
 constexpr std::size_t kChunkFrames = 4096;
 
@@ -83,7 +87,8 @@ public:
     Player() : loop_(pa_mainloop_new()) {}
 
     ~Player() {
-        delete idleTimer_; // its slots use this object
+        delete idleTimer_; // their slots use this object
+        delete tailTimer_;
         finishTails();
         disconnect();
         if (quitEvent_) {
@@ -102,7 +107,10 @@ public:
 
     void ringBell() { bell_.ring(kBellBound); }
 
-    void idle() { armIdleClose(); }
+    void idle() {
+        armIdleClose();
+        armTailPad();
+    }
 
     void play(PulseClip& clip, std::chrono::milliseconds longest) {
         playDecoded(clip.file, clip.started, longest);
@@ -136,6 +144,9 @@ private:
     };
 
     void playDecoded(SoundFile& file, Clock::time_point started, std::chrono::milliseconds longestClip) {
+        if (tailTimer_) {
+            tailTimer_->stop(); // the phrase goes on: this clip follows the last one seamlessly
+        }
         const int rate = file.rate();
         const auto channels = static_cast<std::size_t>(file.channels());
         const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate),
@@ -157,8 +168,11 @@ private:
 
         // A clip in another format goes to another stream, which would start at once over the
         // end of the one before: that one is heard to its end first.
-        if (queued_ && !sameFormat(queued_->spec, spec) && !drain(*queued_, deadline())) {
-            return;
+        if (queued_ && !sameFormat(queued_->spec, spec)) {
+            padTail(*queued_);
+            if (!drain(*queued_, deadline())) {
+                return;
+            }
         }
         Stream* stream = streamFor(spec, deadline());
         if (!stream) {
@@ -561,6 +575,52 @@ private:
         disconnect();
     }
 
+    // The call that played the latest clip has returned; the rest of its phrase, if any, follows
+    // at once, before the event loop runs again. Once it runs, the phrase has ended: the silence
+    // goes behind it, well before its last ~15 ms have played.
+    void armTailPad() {
+        auto* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) {
+            return;
+        }
+        if (!tailTimer_) {
+            tailTimer_ = new QTimer(app);
+            tailTimer_->setSingleShot(true);
+            tailTimer_->setInterval(0);
+            QObject::connect(tailTimer_, &QTimer::timeout, tailTimer_, [this] {
+                if (queued_) {
+                    padTail(*queued_);
+                }
+            });
+        }
+        tailTimer_->start();
+    }
+
+    // Silence behind what `stream` holds, once nothing more follows on it.
+    void padTail(Stream& stream) {
+        if (stalled_ || quitRequested() || !healthy(stream) || stream.underflowAt >= stream.written) {
+            return; // it has run dry already
+        }
+        const std::size_t frameBytes = pa_frame_size(&stream.spec);
+        const auto wanted =
+            static_cast<std::size_t>(std::chrono::duration_cast<std::chrono::microseconds>(kTailPad).count() *
+                                     stream.spec.rate / 1000000);
+        const std::size_t writable = pa_stream_writable_size(stream.stream);
+        if (writable == static_cast<std::size_t>(-1)) {
+            return;
+        }
+        const std::size_t bytes = std::min(wanted, writable / frameBytes) * frameBytes;
+        if (bytes == 0) {
+            return;
+        }
+        silence_.assign(bytes, 0); // zero is silence in the float format every stream uses
+        if (pa_stream_write(stream.stream, silence_.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            return;
+        }
+        stream.written += static_cast<std::int64_t>(bytes);
+        pump(); // hand it over now, not at the next clip
+    }
+
     void armIdleClose() {
         auto* app = QCoreApplication::instance();
         if (!app || QThread::currentThread() != app->thread()) {
@@ -603,6 +663,8 @@ private:
     int quitEventFd_ = -1;
     DesktopBell bell_;
     QPointer<QTimer> idleTimer_;
+    QPointer<QTimer> tailTimer_;
+    std::vector<std::uint8_t> silence_;
 };
 
 PulseBackend::PulseBackend() : player_(std::make_unique<Player>()) {}

@@ -3,16 +3,17 @@
 
 namespace platform::seconds {
 
-int delayToNextTick(int msIntoSecond, int intervalMs) {
+int delayToNextTick(long usIntoSecond, int intervalMs) {
     if (intervalMs <= 0)
         return 0;
     if (intervalMs % 1000 != 0)
         return intervalMs;
-    return 1000 - msIntoSecond + (intervalMs - 1000) + kBoundaryLeadMs;
+    const long toBoundaryUs = 1'000'000 - usIntoSecond;
+    return static_cast<int>((toBoundaryUs + 999) / 1000) + (intervalMs - 1000);
 }
 
-bool tickIsEarly(int msIntoSecond, int intervalMs) {
-    return intervalMs > 0 && intervalMs % 1000 == 0 && msIntoSecond >= 1000 - kEarlyToleranceMs;
+bool tickIsEarly(long usIntoSecond, int intervalMs) {
+    return intervalMs > 0 && intervalMs % 1000 == 0 && usIntoSecond >= (1000L - kEarlyToleranceMs) * 1000;
 }
 
 } // namespace platform::seconds

@@ -21,22 +21,24 @@ private Q_SLOTS:
 };
 
 void TestTTimer::delayToNextTick_data() {
-    QTest::addColumn<qint64>("nowMs");
+    QTest::addColumn<long>("usIntoSecond");
     QTest::addColumn<int>("interval");
     QTest::addColumn<int>("delay");
-    QTest::newRow("on the boundary") << qint64(1'000'000) << 1000 << 1002;
-    QTest::newRow("just after") << qint64(1'000'003) << 1000 << 999;
-    QTest::newRow("mid second") << qint64(1'000'400) << 1000 << 602;
-    QTest::newRow("just before") << qint64(1'000'999) << 1000 << 3;
-    QTest::newRow("two seconds") << qint64(1'000'250) << 2000 << 1752;
-    QTest::newRow("free-running 250") << qint64(1'000'100) << 250 << 250;
+    QTest::newRow("on the boundary") << 0L << 1000 << 1000;
+    QTest::newRow("just after") << 3'000L << 1000 << 997;
+    QTest::newRow("mid second") << 400'000L << 1000 << 600;
+    QTest::newRow("a fraction into a ms: rounded up, never early") << 400'250L << 1000 << 600;
+    QTest::newRow("just before") << 999'001L << 1000 << 1;
+    QTest::newRow("under a ms before") << 999'999L << 1000 << 1;
+    QTest::newRow("two seconds") << 250'000L << 2000 << 1750;
+    QTest::newRow("free-running 250") << 100'000L << 250 << 250;
 }
 
 void TestTTimer::delayToNextTick() {
-    QFETCH(qint64, nowMs);
+    QFETCH(long, usIntoSecond);
     QFETCH(int, interval);
     QFETCH(int, delay);
-    QCOMPARE(platform::seconds::delayToNextTick(static_cast<int>(nowMs % 1000), interval), delay);
+    QCOMPARE(platform::seconds::delayToNextTick(usIntoSecond, interval), delay);
 }
 
 // Each tick shows the next second: none skipped, none repeated, each early in its second.

@@ -3,12 +3,15 @@
 
 #include "platform/shared/SecondBoundary.h"
 
-#include <QDateTime>
+#include <ctime>
 
 namespace platform::qt {
 namespace {
-int msIntoSecond() {
-    return static_cast<int>(((QDateTime::currentMSecsSinceEpoch() % 1000) + 1000) % 1000);
+// The wall clock the tick reads, to the microsecond.
+long usIntoSecond() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_nsec / 1000;
 }
 } // namespace
 
@@ -33,13 +36,13 @@ void QtTimer::arm() {
     timer_.stop();
     if (!enabled_ || interval_ <= 0)
         return;
-    timer_.start(seconds::delayToNextTick(msIntoSecond(), interval_));
+    timer_.start(seconds::delayToNextTick(usIntoSecond(), interval_));
 }
 
 void QtTimer::fire() {
     // A timer that comes back a hair before the boundary would show the old second twice:
     // wait the few ms that remain instead of ticking now.
-    if (seconds::tickIsEarly(msIntoSecond(), interval_)) {
+    if (seconds::tickIsEarly(usIntoSecond(), interval_)) {
         arm();
         return;
     }

@@ -14,10 +14,12 @@ std::map<UINT_PTR, SecondTimer*>& timers() {
     return all;
 }
 
-int msIntoSecond() {
+// The clock's whole millisecond: the moment it stands for is at or before now, so a delay counted
+// from it never lands before the boundary.
+long usIntoSecond() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    return now.wMilliseconds;
+    return now.wMilliseconds * 1000L;
 }
 
 } // namespace
@@ -51,7 +53,7 @@ void SecondTimer::arm() {
     }
     if (!enabled_ || interval_ <= 0)
         return;
-    id_ = SetTimer(nullptr, 0, static_cast<UINT>(seconds::delayToNextTick(msIntoSecond(), interval_)),
+    id_ = SetTimer(nullptr, 0, static_cast<UINT>(seconds::delayToNextTick(usIntoSecond(), interval_)),
                    &SecondTimer::timerProc);
     if (id_)
         timers()[id_] = this;
@@ -64,7 +66,7 @@ void CALLBACK SecondTimer::timerProc(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void SecondTimer::fire() {
-    if (seconds::tickIsEarly(msIntoSecond(), interval_)) {
+    if (seconds::tickIsEarly(usIntoSecond(), interval_)) {
         arm();
         return;
     }

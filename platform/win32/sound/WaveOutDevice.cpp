@@ -128,6 +128,23 @@ bool WaveOutDevice::play(const PcmClip& clip) {
     return true;
 }
 
+void WaveOutDevice::queueSilence(DWORD ms) {
+    if (!device_ || format_.empty())
+        return;
+    reclaim();
+    if (queued_.empty())
+        return; // it has run dry already
+    const auto& format = *reinterpret_cast<const WAVEFORMATEX*>(format_.data());
+    // The device plays PCM (compressed clips are decoded first); 8-bit samples are unsigned.
+    const char zero = format.wBitsPerSample == 8 ? static_cast<char>(0x80) : 0;
+    Block& block = queued_.emplace_back();
+    block.samples = std::make_shared<const std::vector<char>>(bytesFor(format, ms), zero);
+    block.header.lpData = const_cast<char*>(block.samples->data());
+    block.header.dwBufferLength = static_cast<DWORD>(block.samples->size());
+    if (!queue(block))
+        queued_.pop_back();
+}
+
 void WaveOutDevice::drain() {
     if (!device_)
         return;

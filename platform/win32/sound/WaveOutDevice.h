@@ -33,6 +33,10 @@ public:
     /// waits (the sound stops at once); the device is closed then, and the next play opens it
     /// afresh. While it waits, the thread still answers what is sent to it (waitAnswering).
     bool play(const PcmClip& clip);
+    /// Queues `ms` of silence behind what is queued, without waiting: once nothing more follows,
+    /// what a driver drops of a stream that runs dry is silence, not the end of the last clip.
+    /// Nothing when the device is closed or has played all it had.
+    void queueSilence(DWORD ms);
     /// Waits, at most the queued sound's length plus kWaitMarginMs (or until the program's end is
     /// requested), until nothing is queued.
     void drain();

@@ -13,9 +13,15 @@
 
 namespace platform::win32 {
 
+namespace {
+// The one backend whose thread timer is running (thread timers are told apart by id only).
+WaveOutSound* phraseEndOwner = nullptr;
+} // namespace
+
 WaveOutSound::WaveOutSound() = default;
 
 WaveOutSound::~WaveOutSound() {
+    stopPhraseEnd();
     if (idleTimer_)
         DeleteTimerQueueTimer(nullptr, idleTimer_, INVALID_HANDLE_VALUE); // waits for a running callback
     std::lock_guard lock(mutex_);
@@ -65,6 +71,7 @@ SoundBackend::Opened WaveOutSound::open(const std::string& path) {
 }
 
 void WaveOutSound::play(Clip& clip, std::chrono::milliseconds longest) {
+    stopPhraseEnd(); // the phrase goes on: this clip follows the last one without a gap
     std::lock_guard lock(mutex_);
     if (device_.play(atMost(static_cast<DecodedClip&>(clip).pcm, longest)))
         lastOutcome_ = Outcome::Played;
@@ -75,6 +82,7 @@ void WaveOutSound::playDefaultSound() {
     if (!bell)
         return;
     const WaveFileResult file = readWaveFile(*bell);
+    stopPhraseEnd();
     std::lock_guard lock(mutex_);
     if (file.status == WaveFileResult::Status::Decoded && device_.play(file.clip))
         lastOutcome_ = Outcome::DefaultSound;
@@ -84,6 +92,35 @@ void WaveOutSound::idle() {
     std::lock_guard lock(mutex_);
     lastPlayEnd_ = GetTickCount64();
     armIdleClose();
+    armPhraseEnd();
+}
+
+// USER_TIMER_MINIMUM (10 ms) and the timer's resolution still leave well within the
+// WaveOutDevice::kTailMs that is queued when a clip returns.
+void WaveOutSound::armPhraseEnd() {
+    stopPhraseEnd();
+    phraseEndTimer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &WaveOutSound::phraseEnded);
+    if (phraseEndTimer_)
+        phraseEndOwner = this;
+}
+
+void WaveOutSound::stopPhraseEnd() {
+    if (!phraseEndTimer_)
+        return;
+    KillTimer(nullptr, phraseEndTimer_);
+    phraseEndTimer_ = 0;
+    phraseEndOwner = nullptr;
+}
+
+void CALLBACK WaveOutSound::phraseEnded(HWND, UINT, UINT_PTR id, DWORD) {
+    WaveOutSound* sound = phraseEndOwner;
+    if (!sound || sound->phraseEndTimer_ != id) {
+        KillTimer(nullptr, id);
+        return;
+    }
+    sound->stopPhraseEnd();
+    std::lock_guard lock(sound->mutex_);
+    sound->device_.queueSilence(kPhraseEndSilenceMs);
 }
 
 void WaveOutSound::armIdleClose() {

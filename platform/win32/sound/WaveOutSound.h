@@ -21,6 +21,9 @@ namespace platform::win32 {
 class WaveOutSound final : public SoundBackend {
 public:
     static constexpr DWORD kIdleCloseMs = 3000;
+    /// Silence behind a phrase, queued once the thread is back in its message loop after the
+    /// last clip (the clips of a phrase follow each other without a pause in between).
+    static constexpr DWORD kPhraseEndSilenceMs = 50;
 
     WaveOutSound();
     ~WaveOutSound() override;
@@ -39,11 +42,15 @@ public:
 
 private:
     static void CALLBACK idleTimerFired(void* self, BOOLEAN);
+    static void CALLBACK phraseEnded(HWND, UINT, UINT_PTR id, DWORD);
     void armIdleClose();
+    void armPhraseEnd();
+    void stopPhraseEnd();
 
     std::mutex mutex_; ///< the device is used by the clips and by the idle timer's thread
     WaveOutDevice device_;
     HANDLE idleTimer_ = nullptr;
+    UINT_PTR phraseEndTimer_ = 0; ///< a thread timer: it fires only from the message loop
     ULONGLONG lastPlayEnd_ = 0;
     Outcome lastOutcome_ = Outcome::Silent;
 };

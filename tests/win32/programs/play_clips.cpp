@@ -39,6 +39,17 @@ const char* outcomeName(platform::win32::WaveOutSound::Outcome outcome) {
     return "?";
 }
 
+// Waits `ms` in a message loop, as the clock is between two phrases: the sound's own timers run.
+void pause(DWORD ms) {
+    const ULONGLONG until = GetTickCount64() + ms;
+    for (ULONGLONG now = GetTickCount64(); now < until; now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+}
+
 int printDecoded(const std::vector<std::wstring>& names) {
     using Status = platform::win32::WaveFileResult::Status;
     for (const std::wstring& name : names) {
@@ -105,7 +116,7 @@ int wmain(int argc, wchar_t** argv) {
             std::fflush(stdout);
         }
         if (pauseMs)
-            Sleep(pauseMs); // the quiet that ends a phrase, so the decoder can tell phrases apart
+            pause(pauseMs); // the quiet that ends a phrase, so the decoder can tell phrases apart
     }
     return 0;
 }

@@ -80,19 +80,12 @@ withdrawn() { not_shown && ! xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'wind
 
 # click BUTTON LABEL: one click on the icon; checks the phrase that follows and its delay.
 click_says_time() {
-    local button=$1 label=$2 press sounds onset
+    local button=$1 label=$2 press
     # xdotool sends the press within 2 ms of starting (then sleeps 100 ms before it exits), so
     # the position read just before it trails the press by that plus the recorder's latency.
     press=$(rec_pos)
     click_icon "$ICON" "$button" || harness_fail "$label: xdotool click"
-    sounds=$(poll_until 15 _phrase_done "$press") || harness_fail "$label: no phrase after the click"
-    is_phrase <<<"$sounds" || harness_fail "$label: not a phrase: $(tr '\n' ' ' <<<"$sounds")"
-    onset=$(head -n 1 <<<"$sounds" | awk '{print $2}')
-    [ "$((onset - press))" -ge "$((CLICK_WAIT_MS - REC_SLACK_MS))" ] ||
-        harness_fail "$label: phrase began $((onset - press)) ms after the press, before the click wait ran out"
-    [ "$((onset - press))" -le "$((CLICK_WAIT_MS + CLICK_LATE_MS + REC_SLACK_MS))" ] ||
-        harness_fail "$label: phrase began only $((onset - press)) ms after the press"
-    echo "$label: said $(awk '{printf "%s ", $1}' <<<"$sounds")$((onset - press)) ms after the press"
+    phrase_after "$press" "$label" press
 }
 
 # ---- start: the icon only

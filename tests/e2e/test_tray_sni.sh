@@ -60,17 +60,10 @@ item_tooltip() {
 }
 
 activation_says_time() {
-    local method=$1 press sounds onset
+    local method=$1 press
     press=$(rec_pos)
     item "$method" || harness_fail "$method: dbus-send"
-    sounds=$(poll_until 15 _phrase_done "$press") || harness_fail "$method: no phrase"
-    is_phrase <<<"$sounds" || harness_fail "$method: not a phrase: $(tr '\n' ' ' <<<"$sounds")"
-    onset=$(head -n 1 <<<"$sounds" | awk '{print $2}')
-    [ "$((onset - press))" -ge "$((CLICK_WAIT_MS - REC_SLACK_MS))" ] ||
-        harness_fail "$method: phrase began $((onset - press)) ms after the call, before the click wait ran out"
-    [ "$((onset - press))" -le "$((CLICK_WAIT_MS + CLICK_LATE_MS + REC_SLACK_MS))" ] ||
-        harness_fail "$method: phrase began only $((onset - press)) ms after the call"
-    echo "$method: said $(awk '{printf "%s ", $1}' <<<"$sounds")$((onset - press)) ms after the call"
+    phrase_after "$press" "$method" call
 }
 
 # ---- start: the icon registers as an item; no window

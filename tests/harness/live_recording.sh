@@ -77,6 +77,23 @@ _phrase_done() {
     echo "$sounds"
 }
 
+# phrase_after PRESS LABEL WHAT
+#   The phrase that follows a press (WHAT: "press", "call") made at recording position PRESS:
+#   fails the test unless one comes, is a phrase, and begins once the click wait has run out
+#   (CLICK_WAIT_MS) and at most CLICK_LATE_MS after that, give or take the recorder's REC_SLACK_MS.
+#   Prints what was said and when.
+phrase_after() {
+    local press=$1 label=$2 what=$3 sounds onset
+    sounds=$(poll_until 15 _phrase_done "$press") || harness_fail "$label: no phrase after the $what"
+    is_phrase <<<"$sounds" || harness_fail "$label: not a phrase: $(tr '\n' ' ' <<<"$sounds")"
+    onset=$(head -n 1 <<<"$sounds" | awk '{print $2}')
+    [ "$((onset - press))" -ge "$((CLICK_WAIT_MS - REC_SLACK_MS))" ] ||
+        harness_fail "$label: phrase began $((onset - press)) ms after the $what, before the click wait ran out"
+    [ "$((onset - press))" -le "$((CLICK_WAIT_MS + CLICK_LATE_MS + REC_SLACK_MS))" ] ||
+        harness_fail "$label: phrase began only $((onset - press)) ms after the $what"
+    echo "$label: said $(awk '{printf "%s ", $1}' <<<"$sounds")$((onset - press)) ms after the $what"
+}
+
 # A phrase: 4 to 6 clips, no unknown sound, an hour word among them and a minute word last.
 is_phrase() {
     # Under 25 ms, a sound of no clip's tone is the click of a stream that ran dry for a moment

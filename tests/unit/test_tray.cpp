@@ -576,7 +576,9 @@ void TestTray::form1TraySettingsAndBindings() {
     // The tray's own icon, as Qt reports presses on it.
     auto* icon = tray->findChild<QSystemTrayIcon*>();
     QVERIFY(icon);
-    QCOMPARE(icon->toolTip(), QStringLiteral("Pelmar-Clock"));
+    // The hint as the tray holds it: "Pelmar-Clock" until the first tick of the clock, which may
+    // come during the events just processed.
+    QCOMPARE(icon->toolTip(), QString::fromStdString(tray->Hint()));
     QVERIFY(icon->contextMenu() == nullptr);
 
     // A single click says the time, after the wait, and leaves the window hidden.

@@ -579,21 +579,16 @@ private:
     // at once, before the event loop runs again. Once it runs, the phrase has ended: the silence
     // goes behind it, well before its last ~15 ms have played.
     void armTailPad() {
-        auto* app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread()) {
-            return;
-        }
         if (!tailTimer_) {
-            tailTimer_ = new QTimer(app);
-            tailTimer_->setSingleShot(true);
-            tailTimer_->setInterval(0);
-            QObject::connect(tailTimer_, &QTimer::timeout, tailTimer_, [this] {
+            tailTimer_ = applicationTimer(0ms, [this] {
                 if (queued_) {
                     padTail(*queued_);
                 }
             });
         }
-        tailTimer_->start();
+        if (tailTimer_) {
+            tailTimer_->start();
+        }
     }
 
     // Silence behind what `stream` holds, once nothing more follows on it.
@@ -622,22 +617,34 @@ private:
     }
 
     void armIdleClose() {
+        if (!idleTimer_) {
+            idleTimer_ = applicationTimer(kIdleClose, [this] { closeIdle(); });
+            if (idleTimer_) {
+                QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, idleTimer_,
+                                 [this] {
+                                     finishTails();
+                                     disconnect();
+                                 });
+            }
+        }
+        if (idleTimer_) {
+            idleTimer_->start();
+        }
+    }
+
+    // A single-shot timer of the application's event loop, owned by the application so that it
+    // goes before the event loop does; none when not called on that loop's thread.
+    template <typename Fired>
+    static QTimer* applicationTimer(std::chrono::milliseconds interval, Fired fired) {
         auto* app = QCoreApplication::instance();
         if (!app || QThread::currentThread() != app->thread()) {
-            return;
+            return nullptr;
         }
-        if (!idleTimer_) {
-            // Owned by the application, so it goes before the event loop does.
-            idleTimer_ = new QTimer(app);
-            idleTimer_->setSingleShot(true);
-            idleTimer_->setInterval(kIdleClose);
-            QObject::connect(idleTimer_, &QTimer::timeout, idleTimer_, [this] { closeIdle(); });
-            QObject::connect(app, &QCoreApplication::aboutToQuit, idleTimer_, [this] {
-                finishTails();
-                disconnect();
-            });
-        }
-        idleTimer_->start();
+        auto* timer = new QTimer(app);
+        timer->setSingleShot(true);
+        timer->setInterval(interval);
+        QObject::connect(timer, &QTimer::timeout, timer, fired);
+        return timer;
     }
 
     static void onUnderflow(pa_stream* s, void* userdata) {

@@ -38,6 +38,11 @@ constexpr auto kBellBound = 1500ms;
 // Server-side buffering asked for: small, so the end of a clip is known closely; never tiny,
 // which servers have been seen to reject.
 constexpr auto kTargetLatency = 40ms;
+// A stream made ready ahead of a due phrase asks for this until its first sound: the server mixes
+// that far ahead of time, and a stream that starts is heard after what it has mixed already
+// (~10 ms at kTargetLatency). Its first write still hands over kTargetLatency of sound, so it is
+// no more at risk of running dry.
+constexpr auto kStartLatency = 5ms;
 // A call returns when this much of its sound is still queued, so that the next clip is
 // appended to the same stream before it runs dry: clips follow each other without a gap.
 constexpr auto kLead = 15ms;
@@ -125,7 +130,10 @@ public:
             return;
         }
         if (lastSpec_) {
-            streamFor(*lastSpec_, deadline);
+            if (Stream* stream = streamFor(*lastSpec_, deadline); stream && !stream->startsSoon) {
+                setLatency(*stream, kStartLatency);
+                stream->startsSoon = true;
+            }
         }
         armIdleClose();
     }
@@ -139,7 +147,8 @@ private:
         std::int64_t underflowAt = -1; // write index at the latest underflow
         std::uint64_t underflows = 0;
         std::uint64_t triggeredAfter = ~std::uint64_t{0};
-        bool playing = false; // false while the server prebuffers
+        bool playing = false;    // false while the server prebuffers
+        bool startsSoon = false; // made ready for a phrase: at kStartLatency until it plays
         Clock::time_point lastUse;
     };
 
@@ -187,7 +196,10 @@ private:
             if (writable == static_cast<std::size_t>(-1)) {
                 return giveUp("writable size");
             }
-            const std::size_t frames = std::min(pending, writable / frameBytes);
+            // A stream made ready ahead takes a full buffer at once, then goes back to its usual size.
+            const std::size_t wanted =
+                stream->startsSoon ? std::max(writable, bytesFor(kTargetLatency, spec)) : writable;
+            const std::size_t frames = std::min(pending, wanted / frameBytes);
             if (frames == 0) {
                 // A playing server asks for more every few ms; one that does not has stalled.
                 const auto stalled = progress + kStall;
@@ -202,6 +214,10 @@ private:
             if (pa_stream_write(stream->stream, buffer_.data() + offset * channels, frames * frameBytes,
                                 nullptr, 0, PA_SEEK_RELATIVE) < 0) {
                 return giveUp("write");
+            }
+            if (stream->startsSoon) {
+                setLatency(*stream, kTargetLatency);
+                stream->startsSoon = false;
             }
             progress = Clock::now();
             written += frames;
@@ -305,6 +321,23 @@ private:
         }
     }
 
+    static std::size_t bytesFor(std::chrono::microseconds time, const pa_sample_spec& spec) {
+        return pa_usec_to_bytes(static_cast<pa_usec_t>(time.count()), &spec);
+    }
+
+    static pa_buffer_attr bufferAttr(std::chrono::microseconds latency, const pa_sample_spec& spec) {
+        return {static_cast<uint32_t>(-1), static_cast<uint32_t>(bytesFor(latency, spec)),
+                static_cast<uint32_t>(-1), static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
+    }
+
+    // Asks for another latency; the server takes it in its own time, and nothing waits for it.
+    static void setLatency(Stream& stream, std::chrono::microseconds latency) {
+        const pa_buffer_attr attr = bufferAttr(latency, stream.spec);
+        if (pa_operation* op = pa_stream_set_buffer_attr(stream.stream, &attr, nullptr, nullptr)) {
+            pa_operation_unref(op);
+        }
+    }
+
     Stream* streamFor(const pa_sample_spec& spec, Clock::time_point deadline) {
         if (!connected(deadline)) {
             return nullptr;
@@ -335,10 +368,7 @@ private:
         }
         pa_stream_set_underflow_callback(stream->stream, &Player::onUnderflow, stream.get());
         pa_stream_set_started_callback(stream->stream, &Player::onStarted, stream.get());
-        const auto target = static_cast<uint32_t>(pa_usec_to_bytes(
-            static_cast<pa_usec_t>(std::chrono::microseconds(kTargetLatency).count()), &spec));
-        const pa_buffer_attr attr{static_cast<uint32_t>(-1), target, static_cast<uint32_t>(-1),
-                                  static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
+        const pa_buffer_attr attr = bufferAttr(kTargetLatency, spec);
         const auto flags = static_cast<pa_stream_flags_t>(
             PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
         pa_stream* raw = stream->stream;

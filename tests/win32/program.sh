@@ -7,6 +7,7 @@
 #   program_start EXE      starts EXE from $APP_DIR (its WAV/ is there); PROGRAM_PID
 #   program_window         waits for the program's main window, mapped, and prints its id
 #   program_no_window      succeeds while no main window is mapped
+#   program_focus WIN      gives WIN the keyboard focus as a user would, if it came up without it
 #   caption_of WIN         the window's title (_NET_WM_NAME), as the window manager shows it
 #   seconds_of TEXT        the seconds of the first H:MM:SS in TEXT
 #   phrase_now             the clips of the phrase for the shell's clock now ("H M CLIPS...")
@@ -15,6 +16,13 @@
 #   area_is IMAGE X Y W H R,G,B   every pixel of the area has that colour
 
 CAPTION_PREFIX="Pelmar-Clock v2.0      Time:"
+# The menu colour, set apart from the window colour (Wine's default makes both white), so that
+# the next-time box's colour can be told from its pixels.
+MENU_RGB="200,210,220"
+WINDOW_RGB="255,255,255"
+# The next-time box (Edit3, 65x21 at 144,80 on the settings page; the page starts about 4,22
+# into the client area): a patch at its right, clear of its frame and of a time in it.
+EDIT3_PATCH="192 106 10 6"
 
 program_start() {
     WINE_CWD=$APP_DIR wine_spawn program "$1"
@@ -34,6 +42,21 @@ _program_window_now() {
 
 program_no_window() {
     ! _program_window_now >/dev/null
+}
+
+# Wine maps a window that its process shows without user input of its own (the click went to
+# the tray, Wine's explorer) as not to be focused, and the window manager keeps the focus where
+# it was: the user clicks the window, here on a label, which takes no focus itself.
+program_focus() {
+    local win=$1
+    poll_until 2 _program_focused "$win" && return 0
+    echo "   the window came up without the focus; clicking its label \"Следующее напоминание в\""
+    xdotool mousemove --window "$win" 44 116 click 1 || harness_fail "xdotool click"
+    poll_until 5 _program_focused "$win" || harness_fail "the window did not get the keyboard focus"
+}
+
+_program_focused() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 
 caption_of() {

@@ -31,14 +31,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../harness/live_recording.sh"
 . "$here/program.sh"
 
-# The menu colour, set apart from the window colour (Wine's default makes both white), so that
-# the next-time box's colour can be told from its pixels.
-MENU_RGB="200,210,220"
-WINDOW_RGB="255,255,255"
-# The next-time box (Edit3, 65x21 at 144,80 on the settings page; the page starts about 4,22
-# into the client area): a patch at its right, clear of its frame and of a time in it.
-EDIT3_PATCH="192 106 10 6"
-
 harness_init win32-program
 APP_DIR=$HARNESS_DIR/app
 mkdir -p "$APP_DIR"
@@ -110,17 +102,7 @@ area_is "$HARNESS_DIR/window.png" $EDIT3_PATCH "$MENU_RGB" ||
 echo "4. window $win at $fx,$fy, ${width}x$height, skip-taskbar, captions \"$first\", \"$second\", \"$third\""
 
 # ---- 5. the keyboard focus on say1, before and after speaking
-_focused() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]
-}
-# Wine maps a window that its process shows without user input of its own (the click went to
-# the tray, Wine's explorer) as not to be focused, and the window manager keeps the focus where
-# it was: the user clicks the window, here on a label, which takes no focus itself.
-if ! poll_until 2 _focused; then
-    echo "   the window came up without the focus; clicking its label \"Следующее напоминание в\""
-    xdotool mousemove --window "$win" 44 116 click 1 || harness_fail "xdotool click"
-    poll_until 5 _focused || harness_fail "the window did not get the keyboard focus"
-fi
+program_focus "$win"
 [ -z "$(heard_joined | awk -v f="$from" '$2 + 0 >= f + 0')" ] || harness_fail "the double-click said something"
 from=$(rec_pos)
 before=$(phrase_now)

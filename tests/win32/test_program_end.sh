@@ -28,13 +28,7 @@ harness_init win32-end
 APP_DIR=$HARNESS_DIR/app
 mkdir -p "$APP_DIR"
 "$tonecode" make "$APP_DIR/WAV" --ms "$CLIP_MS" >/dev/null || harness_fail "tonecode make"
-x_start || harness_fail "x_start"
-wm_start || harness_fail "wm_start"
-tray_start || harness_fail "tray_start"
-sound_start || harness_fail "sound_start"
-wine_start || harness_fail "wine_start"
-recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"
-live_recording_init "$HARNESS_DIR/rec.wav" "$tonecode" || harness_fail "live_recording_init"
+program_desktop_start
 
 # speaking FROM: a sound that began at or after FROM (recording time) is being heard.
 _speaking() {
@@ -58,11 +52,7 @@ program_start "$program"
 icon=$(wine_tray_icon) || harness_fail "the icon did not dock into the tray"
 dblclick_icon "$icon" || harness_fail "xdotool double-click"
 win=$(program_window) || harness_fail "a double-click opened no window"
-_focused() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]
-}
-poll_until 1 _focused || xdotool mousemove --window "$win" 44 116 click 1
-poll_until 5 _focused || harness_fail "the window did not get the keyboard focus"
+program_focus "$win"
 from=$(rec_pos)
 xdotool key space || harness_fail "xdotool key"
 poll_until 10 _speaking "$from" || harness_fail "Space said nothing"

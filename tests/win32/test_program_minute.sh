@@ -26,10 +26,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../harness/live_recording.sh"
 . "$here/program.sh"
 
-MENU_RGB="200,210,220"
-WINDOW_RGB="255,255,255"
-EDIT3_PATCH="192 106 10 6"
-
 harness_init win32-minute
 APP_DIR=$HARNESS_DIR/app
 mkdir -p "$APP_DIR" "$HARNESS_DIR/bin"
@@ -47,12 +43,7 @@ program_start "$program"
 icon=$(wine_tray_icon) || harness_fail "the icon did not dock into the tray"
 dblclick_icon "$icon" || harness_fail "xdotool double-click"
 win=$(program_window) || harness_fail "a double-click opened no window"
-# The window comes up without the focus under Wine (see test_program.sh): a click on a label.
-_focused() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]
-}
-poll_until 1 _focused || xdotool mousemove --window "$win" 44 116 click 1
-poll_until 5 _focused || harness_fail "the window did not get the keyboard focus"
+program_focus "$win"
 
 # ---- 1. N = 1 from the keyboard
 import -window "$win" "$HARNESS_DIR/before.png" || harness_fail "import"

@@ -626,15 +626,12 @@ private:
         if (stalled_ || quitRequested() || !healthy(stream) || stream.underflowAt >= stream.written) {
             return; // it has run dry already
         }
-        const std::size_t frameBytes = pa_frame_size(&stream.spec);
-        const auto wanted =
-            static_cast<std::size_t>(std::chrono::duration_cast<std::chrono::microseconds>(kTailPad).count() *
-                                     stream.spec.rate / 1000000);
         const std::size_t writable = pa_stream_writable_size(stream.stream);
         if (writable == static_cast<std::size_t>(-1)) {
             return;
         }
-        const std::size_t bytes = std::min(wanted, writable / frameBytes) * frameBytes;
+        const std::size_t frameBytes = pa_frame_size(&stream.spec);
+        const std::size_t bytes = std::min(bytesFor(kTailPad, stream.spec), writable - writable % frameBytes);
         if (bytes == 0) {
             return;
         }

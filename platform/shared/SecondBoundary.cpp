@@ -3,13 +3,16 @@
 
 namespace platform::seconds {
 
-int delayToNextTick(long usIntoSecond, int intervalMs) {
+long long usToNextTick(long usIntoSecond, int intervalMs) {
     if (intervalMs <= 0)
         return 0;
     if (intervalMs % 1000 != 0)
-        return intervalMs;
-    const long toBoundaryUs = 1'000'000 - usIntoSecond;
-    return static_cast<int>((toBoundaryUs + 999) / 1000) + (intervalMs - 1000);
+        return intervalMs * 1000LL;
+    return (1'000'000LL - usIntoSecond) + (intervalMs - 1000) * 1000LL;
+}
+
+int delayToNextTick(long usIntoSecond, int intervalMs) {
+    return static_cast<int>((usToNextTick(usIntoSecond, intervalMs) + 999) / 1000);
 }
 
 bool tickIsEarly(long usIntoSecond, int intervalMs) {

@@ -15,6 +15,10 @@ inline constexpr int kEarlyToleranceMs = 50;
 /// other intervals run freely.
 int delayToNextTick(long usIntoSecond, int intervalMs);
 
+/// The same delay to the microsecond, for a timer that keeps time that finely: it then lands on
+/// the boundary itself rather than up to a millisecond (or a poll's rounding more) after it.
+long long usToNextTick(long usIntoSecond, int intervalMs);
+
 /// True when a tick that fires `usIntoSecond` into its second came before the boundary it was
 /// armed for.
 bool tickIsEarly(long usIntoSecond, int intervalMs);

@@ -15,6 +15,8 @@ class TestTTimer : public QObject {
 private Q_SLOTS:
     void delayToNextTick_data();
     void delayToNextTick();
+    void usToNextTick_data();
+    void usToNextTick();
     void ticksFollowSecondBoundaries();
     void blockingHandlerIsNotReplayed();
     void disabledTimerIsSilent();
@@ -39,6 +41,25 @@ void TestTTimer::delayToNextTick() {
     QFETCH(int, interval);
     QFETCH(int, delay);
     QCOMPARE(platform::seconds::delayToNextTick(usIntoSecond, interval), delay);
+}
+
+void TestTTimer::usToNextTick_data() {
+    QTest::addColumn<long>("usIntoSecond");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<qint64>("delay");
+    QTest::newRow("on the boundary") << 0L << 1000 << qint64(1'000'000);
+    QTest::newRow("a fraction into a ms: to the boundary itself") << 400'250L << 1000 << qint64(599'750);
+    QTest::newRow("a microsecond before") << 999'999L << 1000 << qint64(1);
+    QTest::newRow("two seconds") << 250'000L << 2000 << qint64(1'750'000);
+    QTest::newRow("free-running 250") << 100'000L << 250 << qint64(250'000);
+    QTest::newRow("no interval") << 100'000L << 0 << qint64(0);
+}
+
+void TestTTimer::usToNextTick() {
+    QFETCH(long, usIntoSecond);
+    QFETCH(int, interval);
+    QFETCH(qint64, delay);
+    QCOMPARE(platform::seconds::usToNextTick(usIntoSecond, interval), delay);
 }
 
 // Each tick shows the next second: none skipped, none repeated, each early in its second.

@@ -130,8 +130,11 @@ public:
             return;
         }
         if (lastSpec_) {
-            if (Stream* stream = streamFor(*lastSpec_, deadline); stream && !stream->startsSoon) {
-                setLatency(*stream, kStartLatency);
+            // Waited for: a request still queued here at the minute would reach the server with
+            // the first sound, too late to make the sink mix closer to the time.
+            if (Stream* stream = streamFor(*lastSpec_, deadline);
+                stream && !stream->startsSoon &&
+                completed(setLatency(*stream, kStartLatency), *stream, deadline, "latency")) {
                 stream->startsSoon = true;
             }
         }
@@ -216,7 +219,10 @@ private:
                 return giveUp("write");
             }
             if (stream->startsSoon) {
-                setLatency(*stream, kTargetLatency);
+                // Nothing waits for this one: the server takes it in its own time.
+                if (pa_operation* op = setLatency(*stream, kTargetLatency)) {
+                    pa_operation_unref(op);
+                }
                 stream->startsSoon = false;
             }
             progress = Clock::now();
@@ -292,15 +298,22 @@ private:
     // Returns once the server says that all handed to `stream` has been played (its own latency
     // reports do not reach zero on every server); false when it did not say so in time.
     bool drain(Stream& stream, Clock::time_point deadline) {
-        const std::unique_ptr<pa_operation, decltype(&pa_operation_unref)> drained(
-            pa_stream_drain(stream.stream, nullptr, nullptr), &pa_operation_unref);
-        if (!drained) {
-            giveUp("drain");
+        return completed(pa_stream_drain(stream.stream, nullptr, nullptr), stream, deadline, "drain");
+    }
+
+    // Runs the loop until the server has carried out `operation` (taking it over); false, with
+    // the connection given up, when it could not be sent or was not done in time.
+    bool completed(pa_operation* operation, const Stream& stream, Clock::time_point deadline,
+                   const char* what) {
+        const std::unique_ptr<pa_operation, decltype(&pa_operation_unref)> owned(operation,
+                                                                                 &pa_operation_unref);
+        if (!owned) {
+            giveUp(what);
             return false;
         }
-        while (pa_operation_get_state(drained.get()) == PA_OPERATION_RUNNING) {
+        while (pa_operation_get_state(owned.get()) == PA_OPERATION_RUNNING) {
             if (!wait(deadline, deadline) || !healthy(stream)) {
-                giveUp("waiting for the drain");
+                giveUp(what);
                 return false;
             }
         }
@@ -330,12 +343,10 @@ private:
                 static_cast<uint32_t>(-1), static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
     }
 
-    // Asks for another latency; the server takes it in its own time, and nothing waits for it.
-    static void setLatency(Stream& stream, std::chrono::microseconds latency) {
+    // Asks for another latency: the operation, or null when it could not be sent.
+    static pa_operation* setLatency(Stream& stream, std::chrono::microseconds latency) {
         const pa_buffer_attr attr = bufferAttr(latency, stream.spec);
-        if (pa_operation* op = pa_stream_set_buffer_attr(stream.stream, &attr, nullptr, nullptr)) {
-            pa_operation_unref(op);
-        }
+        return pa_stream_set_buffer_attr(stream.stream, &attr, nullptr, nullptr);
     }
 
     Stream* streamFor(const pa_sample_spec& spec, Clock::time_point deadline) {

@@ -3,7 +3,11 @@
 
 #include "platform/shared/SecondBoundary.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace platform::qt {
 namespace {
@@ -16,10 +20,23 @@ long usIntoSecond() {
 } // namespace
 
 QtTimer::QtTimer(QObject* parent) : QObject(parent) {
+    // A relative wait on the monotonic clock: the delay is counted from the wall clock (which a
+    // test may fake), the wait itself is not.
+    timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timerFd_ >= 0) {
+        expiry_ = std::make_unique<QSocketNotifier>(timerFd_, QSocketNotifier::Read);
+        connect(expiry_.get(), &QSocketNotifier::activated, this, &QtTimer::kernelTimerExpired);
+    }
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &QtTimer::fire);
     arm();
+}
+
+QtTimer::~QtTimer() {
+    expiry_.reset();
+    if (timerFd_ >= 0)
+        close(timerFd_);
 }
 
 void QtTimer::setInterval(int milliseconds) {
@@ -34,9 +51,33 @@ void QtTimer::setEnabled(bool enabled) {
 
 void QtTimer::arm() {
     timer_.stop();
-    if (!enabled_ || interval_ <= 0)
+    const bool wanted = enabled_ && interval_ > 0;
+    if (timerFd_ >= 0) {
+        // Setting the timer also clears an expiry not read yet; all zero disarms it.
+        itimerspec spec{};
+        if (wanted) {
+            // Never zero, which would disarm it: a tick due now comes at once.
+            const long long us = std::max(1LL, seconds::usToNextTick(usIntoSecond(), interval_));
+            spec.it_value.tv_sec = static_cast<time_t>(us / 1'000'000);
+            spec.it_value.tv_nsec = static_cast<long>(us % 1'000'000) * 1000;
+        }
+        if (timerfd_settime(timerFd_, 0, &spec, nullptr) == 0)
+            return;
+        // A kernel that refuses the timer: fall back on Qt's for good.
+        expiry_.reset();
+        close(timerFd_);
+        timerFd_ = -1;
+    }
+    if (wanted)
+        timer_.start(seconds::delayToNextTick(usIntoSecond(), interval_));
+}
+
+void QtTimer::kernelTimerExpired() {
+    std::uint64_t expirations = 0;
+    // Nothing to read: re-armed after the event loop had seen the expiry.
+    if (read(timerFd_, &expirations, sizeof expirations) != sizeof expirations)
         return;
-    timer_.start(seconds::delayToNextTick(usIntoSecond(), interval_));
+    fire();
 }
 
 void QtTimer::fire() {

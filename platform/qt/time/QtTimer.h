@@ -5,18 +5,25 @@
 #include "platform/components/TTimer.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <memory>
 
 namespace platform::qt {
 
 /// The timer for Qt. Ticks on the UI thread about every `Interval` ms. Each tick is re-armed from the wall
-/// clock for the next second boundary (plus a few ms), so a clock showing seconds never skips or repeats one,
-/// a new minute is seen just after it starts, and a clock jump or a suspend is caught on the next tick. A
-/// handler that blocks delays the next tick; missed ticks are not replayed.
+/// clock for the next second boundary, so a clock showing seconds never skips or repeats one, a new minute
+/// is seen just after it starts, and a clock jump or a suspend is caught on the next tick. A handler that
+/// blocks delays the next tick; missed ticks are not replayed.
+///
+/// The wait is a kernel timer (timerfd) watched by the event loop: Qt's own timers and the poll under them
+/// count in whole milliseconds, each rounding up, and landed 1.5-2.5 ms after the boundary; the minute's
+/// phrase starts from this tick. Where no timerfd can be made, a QTimer does the same less closely.
 class QtTimer : public QObject, public TTimer {
     Q_OBJECT
 public:
     explicit QtTimer(QObject* parent = nullptr);
+    ~QtTimer() override;
 
     int Interval() const override { return interval_; }
     void setInterval(int milliseconds) override;
@@ -26,7 +33,10 @@ public:
 private:
     void arm();
     void fire();
+    void kernelTimerExpired();
 
+    int timerFd_ = -1;
+    std::unique_ptr<QSocketNotifier> expiry_;
     QTimer timer_;
     int interval_ = 1000;
     bool enabled_ = true;

@@ -6,6 +6,7 @@
 #include "platform/shared/clock.h"
 #include "schedule/ClockText.h"
 
+#include <optional>
 #include <string>
 
 namespace schedule {
@@ -22,6 +23,10 @@ struct TriggerSettings {
 
 /// True when one of the triggers, compared as the tick compares them, speaks at `minute`.
 bool announcementDue(const TriggerSettings& settings, HourMinute minute);
+
+/// The clip the tick plays first at `minute`: the reminder's ring, else the hour of the time
+/// said; none when nothing is announced then.
+std::optional<std::string> openingClip(const TriggerSettings& settings, HourMinute minute);
 
 /// From every tick: in the last second of a minute whose successor is to be announced, readies
 /// the sound output. Reads the triggers' controls through Form1 and changes none of them.

@@ -28,9 +28,9 @@ void ClipPlayer::playFile(const std::string& path) {
     backend_->idle();
 }
 
-void ClipPlayer::prepare() {
+void ClipPlayer::prepare(const std::string& path) {
     if (backend_->ready())
-        backend_->prepare();
+        backend_->prepare(path);
 }
 
 SoundBackend::Opened NullSoundBackend::open(const std::string& path) {

@@ -43,8 +43,9 @@ public:
     virtual void play(Clip& clip, std::chrono::milliseconds longest) = 0;
     /// The desktop's default sound, to its end; nothing where there is none.
     virtual void playDefaultSound() = 0;
-    /// A sound is due within a second or two: whatever can be opened ahead is opened.
-    virtual void prepare() {}
+    /// A sound is due within a second or two, `path` first: whatever can be opened ahead is
+    /// opened, for that file's format.
+    virtual void prepare(const std::string& path) { static_cast<void>(path); }
     /// A clip has ended: from now the backend may close its device once it has been idle a while.
     virtual void idle() {}
 };
@@ -61,7 +62,7 @@ public:
     explicit ClipPlayer(std::unique_ptr<SoundBackend> backend);
 
     void playFile(const std::string& path) override;
-    void prepare() override;
+    void prepare(const std::string& path) override;
 
 private:
     std::unique_ptr<SoundBackend> backend_;

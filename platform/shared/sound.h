@@ -14,9 +14,10 @@ public:
     /// exists but cannot be decoded plays nothing. Never reports, never throws, and never waits
     /// longer than the sound's own length plus a small bound, whatever the sound server does.
     virtual void playFile(const std::string& path) = 0;
-    /// A sound is due shortly (within a second or two): makes ready what can be made ready
-    /// ahead, so that it starts without delay. Plays nothing and keeps its own small bound.
-    virtual void prepare() {}
+    /// A sound is due shortly (within a second or two), the file at `path` first: makes ready
+    /// what can be made ready ahead (for that file's format), so that it starts without delay.
+    /// Plays nothing and keeps its own small bound.
+    virtual void prepare(const std::string& path) { static_cast<void>(path); }
 };
 
 /// The toolkit's own output: the desktop's sound server through the toolkit's backend.

@@ -100,6 +100,24 @@ bool serverAnswers() {
     return pactl.waitForFinished(2000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
 }
 
+// The sample specifications of the server's playback streams, as pactl prints them
+// ("float32le 2ch 44100Hz").
+QStringList sinkInputFormats() {
+    QProcess pactl;
+    pactl.start("pactl", {"list", "sink-inputs"});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) {
+        return {"pactl failed"};
+    }
+    QStringList formats;
+    const QString marker = "Sample Specification:";
+    for (const QString& line : QString::fromUtf8(pactl.readAllStandardOutput()).split('\n')) {
+        if (line.trimmed().startsWith(marker)) {
+            formats << line.trimmed().mid(marker.size()).trimmed();
+        }
+    }
+    return formats;
+}
+
 int sinkInputs() {
     QProcess pactl;
     pactl.start("pactl", {"list", "short", "sink-inputs"});
@@ -226,11 +244,11 @@ double timedPlay(const QString& path) {
     return msSince(start);
 }
 
-// Makes the output ready on this thread; how long that took, in ms.
-double timedPlayPrepare() {
-    const Watchdog watchdog("prepare()");
+// Makes the output ready for `path` on this thread; how long that took, in ms.
+double timedPlayPrepare(const QString& path) {
+    const Watchdog watchdog("prepare(" + path.toStdString() + ")");
     const auto start = Clock::now();
-    platform::soundOutput().prepare();
+    platform::soundOutput().prepare(path.toStdString());
     return msSince(start);
 }
 
@@ -583,31 +601,35 @@ private Q_SLOTS:
         QCOMPARE(heard.names(), QStringList{"6"});
     }
 
-    // Made ready ahead of a sound: the stream is there, nothing is heard, and the next clip
-    // plays on it; unused, it closes like any idle connection.
+    // Made ready ahead of a sound: the stream is there, in the format of the file due first
+    // (not the one played last), nothing is heard, and that file plays on it; unused, it
+    // closes like any idle connection.
     void prepareOpensTheStream() {
+        const QString stereo = work_ + "/prepare-stereo";
+        QVERIFY(makeClips(stereo, {"--format", "float", "--rate", "44100", "--channels", "2", "--ms",
+                                   QString::number(kClipMs), "9"}));
         timedPlay(clip("5"));
         QTRY_COMPARE_WITH_TIMEOUT(sinkInputs(), 0, 5000);
         double took = 0.0;
-        const auto silent = hear([&] {
-            const auto start = Clock::now();
-            platform::soundOutput().prepare();
-            took = msSince(start);
-        });
+        const auto silent = hear([&] { took = timedPlayPrepare(stereo + "/9.wav"); });
         qInfo().noquote() << QString("prepare took %1 ms").arg(took);
         QVERIFY(silent.ok);
         QCOMPARE(silent.names(), QStringList{});
-        QCOMPARE(sinkInputs(), 1);
-        const auto heard = hear([&] { timedPlay(clip("6")); });
-        QCOMPARE(heard.names(), QStringList{"6"});
+        QCOMPARE(sinkInputFormats(), QStringList{"float32le 2ch 44100Hz"});
+        const auto heard = hear([&] { timedPlay(stereo + "/9.wav"); });
+        QCOMPARE(heard.names(), QStringList{"9"});
         QCOMPARE(sinkInputs(), 1); // the same stream, no second one
-        platform::soundOutput().prepare();
+        // A file that cannot be played gets the connection alone, and nothing breaks.
+        QTRY_COMPARE_WITH_TIMEOUT(sinkInputs(), 0, 5000);
+        timedPlayPrepare(clip("absent"));
+        QCOMPARE(sinkInputs(), 0);
+        timedPlayPrepare(clip("6"));
         QTRY_COMPARE_WITH_TIMEOUT(sinkInputs(), 0, 5000);
         // A stalled server costs prepare() its small bound once, and nothing after that.
         const pid_t pid = serverPid();
         QCOMPARE(::kill(pid, SIGSTOP), 0);
-        const double stalled = timedPlayPrepare();
-        const double again = timedPlayPrepare();
+        const double stalled = timedPlayPrepare(clip("6"));
+        const double again = timedPlayPrepare(clip("6"));
         QCOMPARE(::kill(pid, SIGCONT), 0);
         qInfo().noquote()
             << QString("stalled server: prepare took %1 ms, then %2 ms").arg(stalled).arg(again);

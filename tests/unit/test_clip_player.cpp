@@ -30,7 +30,9 @@ public:
         log_.calls << QStringLiteral("play %1 ms").arg(longest.count());
     }
     void playDefaultSound() override { log_.calls << QStringLiteral("default sound"); }
-    void prepare() override { log_.calls << QStringLiteral("prepare"); }
+    void prepare(const std::string& path) override {
+        log_.calls << QStringLiteral("prepare ") + QString::fromStdString(path);
+    }
     void idle() override { log_.calls << QStringLiteral("idle"); }
 
 private:
@@ -81,10 +83,10 @@ void TestClipPlayer::playFile() {
 void TestClipPlayer::prepareOnlyWhenReady() {
     Log log;
     platform::ClipPlayer player(std::make_unique<RecordingBackend>(log));
-    player.prepare();
+    player.prepare("WAV/10.wav");
     log.ready = false;
-    player.prepare();
-    QCOMPARE(log.calls, QStringList{QStringLiteral("prepare")});
+    player.prepare("WAV/11.wav");
+    QCOMPARE(log.calls, QStringList{QStringLiteral("prepare WAV/10.wav")});
 }
 
 void TestClipPlayer::nullBackendTellsFilesApart_data() {

@@ -10,15 +10,15 @@
 
 namespace {
 
-// Counts the preparations a tick asks for; plays nothing.
+// Keeps the preparations a tick asks for; plays nothing.
 class PreparingSound final : public platform::SoundOutput {
 public:
     PreparingSound() { platform::setSoundOutput(this); }
     ~PreparingSound() override { platform::setSoundOutput(nullptr); }
     void playFile(const std::string& path) override { played.push_back(path); }
-    void prepare() override { ++prepared; }
+    void prepare(const std::string& path) override { prepared.push_back(path); }
 
-    int prepared = 0;
+    std::vector<std::string> prepared;
     std::vector<std::string> played;
 };
 
@@ -75,16 +75,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("hour");
         QTest::addColumn<int>("minute");
         QTest::addColumn<int>("second");
-        QTest::addColumn<bool>("prepared");
-        QTest::newRow("hourly, 9:59:59") << "hourly" << 9 << 59 << 59 << true;
-        QTest::newRow("hourly, 9:59:58") << "hourly" << 9 << 59 << 58 << false;
-        QTest::newRow("hourly, 9:58:59") << "hourly" << 9 << 58 << 59 << false;
-        QTest::newRow("hourly, 23:59:59") << "hourly" << 23 << 59 << 59 << true;
-        QTest::newRow("nothing on, 9:59:59") << "none" << 9 << 59 << 59 << false;
-        QTest::newRow("interval due 0:00, 23:59:59") << "interval" << 23 << 59 << 59 << true;
-        QTest::newRow("interval due 0:00, 23:58:59") << "interval" << 23 << 58 << 59 << false;
-        QTest::newRow("reminder 0:00, 23:59:59") << "reminder" << 23 << 59 << 59 << true;
-        QTest::newRow("reminder 0:00, 0:00:59") << "reminder" << 0 << 0 << 59 << false;
+        QTest::addColumn<QString>("prepared"); // the file made ready for, "" for none
+        QTest::newRow("hourly, 9:59:59") << "hourly" << 9 << 59 << 59 << "WAV/10.wav";
+        QTest::newRow("hourly, 9:59:58") << "hourly" << 9 << 59 << 58 << "";
+        QTest::newRow("hourly, 9:58:59") << "hourly" << 9 << 58 << 59 << "";
+        QTest::newRow("hourly, 23:59:59") << "hourly" << 23 << 59 << 59 << "WAV/0.wav";
+        QTest::newRow("hourly, 21:59:59: 22 opens with its tens")
+            << "hourly" << 21 << 59 << 59 << "WAV/20.wav";
+        QTest::newRow("nothing on, 9:59:59") << "none" << 9 << 59 << 59 << "";
+        QTest::newRow("interval due 0:00, 23:59:59") << "interval" << 23 << 59 << 59 << "WAV/0.wav";
+        QTest::newRow("interval due 0:00, 23:58:59") << "interval" << 23 << 58 << 59 << "";
+        // The ring opens the reminder, also where the hourly time is said with it.
+        QTest::newRow("reminder 0:00, 23:59:59") << "reminder" << 23 << 59 << 59 << "WAV/ring.wav";
+        QTest::newRow("reminder and hourly 0:00, 23:59:59")
+            << "reminder+hourly" << 23 << 59 << 59 << "WAV/ring.wav";
+        QTest::newRow("reminder 0:00, 0:00:59") << "reminder" << 0 << 0 << 59 << "";
     }
 
     // The tick in the last second of a minute readies the sound when that minute's successor
@@ -94,16 +99,17 @@ private Q_SLOTS:
         QFETCH(int, hour);
         QFETCH(int, minute);
         QFETCH(int, second);
-        QFETCH(bool, prepared);
+        QFETCH(QString, prepared);
         MockClock clock;
         PreparingSound sound;
         TForm1 form;
-        if (option == "hourly") {
-            form.CheckBox3->setChecked(true);
-        } else if (option == "interval") {
+        if (option == "interval") {
             form.CheckBox1->setChecked(true);
             form.Edit3->setText("0:00");
-        } else if (option == "reminder") {
+        }
+        if (option.contains("hourly"))
+            form.CheckBox3->setChecked(true);
+        if (option.startsWith("reminder")) {
             form.SpinEdit2->setValue(0);
             form.SpinEdit3->setValue(0);
             form.CheckBox2->setChecked(true);
@@ -111,9 +117,12 @@ private Q_SLOTS:
         clock.set(hour, minute, second);
         LastMinute = minute; // this minute has been evaluated already
         const std::string edit3 = form.Edit3->Text();
-        sound.prepared = 0;
+        sound.prepared.clear();
         schedule::clockTick();
-        QCOMPARE(sound.prepared, prepared ? 1 : 0);
+        const std::vector<std::string> expected = prepared.isEmpty()
+                                                      ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{prepared.toStdString()};
+        QCOMPARE(sound.prepared, expected);
         QVERIFY(sound.played.empty());
         QCOMPARE(form.Edit3->Text(), edit3);
     }

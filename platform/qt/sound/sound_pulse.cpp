@@ -121,7 +121,9 @@ public:
         playDecoded(clip.file, clip.started, longest);
     }
 
-    void prepare() {
+    // The stream is opened in the format of `path`, the file due first; a file that cannot
+    // be played (the bell stands in for a missing one) gets the connection alone.
+    void prepare(const std::string& path) {
         if (!preparingWanted() || quitRequested() || !serverAnswers()) {
             return;
         }
@@ -129,10 +131,12 @@ public:
         if (!connected(deadline)) {
             return;
         }
-        if (lastSpec_) {
+        const SoundFile first = SoundFile::open(path);
+        const auto spec = first.status() == SoundFile::Status::Ready ? specOf(first) : std::nullopt;
+        if (spec) {
             // Waited for: a request still queued here at the minute would reach the server with
             // the first sound, too late to make the sink mix closer to the time.
-            if (Stream* stream = streamFor(*lastSpec_, deadline);
+            if (Stream* stream = streamFor(*spec, deadline);
                 stream && !stream->startsSoon &&
                 completed(setLatency(*stream, kStartLatency), *stream, deadline, "latency")) {
                 stream->startsSoon = true;
@@ -159,14 +163,13 @@ private:
         if (tailTimer_) {
             tailTimer_->stop(); // the phrase goes on: this clip follows the last one seamlessly
         }
-        const int rate = file.rate();
-        const auto channels = static_cast<std::size_t>(file.channels());
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate),
-                                  static_cast<uint8_t>(std::min<std::size_t>(channels, 255))};
-        if (!loop_ || channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&spec)) {
-            qCDebug(lcSound) << "cannot play" << rate << "Hz," << channels << "channels";
+        const std::optional<pa_sample_spec> format = specOf(file);
+        if (!loop_ || !format) {
             return;
         }
+        const pa_sample_spec spec = *format;
+        const int rate = file.rate();
+        const auto channels = static_cast<std::size_t>(file.channels());
         const auto longest = static_cast<std::size_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(longestClip).count() * rate / 1000);
         buffer_.resize(kChunkFrames * channels);
@@ -190,7 +193,6 @@ private:
         if (!stream) {
             return;
         }
-        lastSpec_ = spec;
         const std::size_t frameBytes = pa_frame_size(&spec);
         std::size_t offset = 0; // frames of `buffer_` already written
         auto progress = Clock::now();
@@ -332,6 +334,17 @@ private:
                 awaitEnd(*streams_[i], deadline, 0us);
             }
         }
+    }
+
+    // The stream format a file is played in: its decoded float frames at its own rate.
+    static std::optional<pa_sample_spec> specOf(const SoundFile& file) {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(file.rate()),
+                                  static_cast<uint8_t>(std::clamp(file.channels(), 0, 255))};
+        if (file.channels() > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&spec)) {
+            qCDebug(lcSound) << "cannot play" << file.rate() << "Hz," << file.channels() << "channels";
+            return std::nullopt;
+        }
+        return spec;
     }
 
     static std::size_t bytesFor(std::chrono::microseconds time, const pa_sample_spec& spec) {
@@ -699,7 +712,6 @@ private:
     pa_context* context_ = nullptr;
     std::vector<std::unique_ptr<Stream>> streams_;
     Stream* queued_ = nullptr; // the stream the latest sound went to; its end may still be playing
-    std::optional<pa_sample_spec> lastSpec_;
     bool stalled_ = false;
     pa_operation* probe_ = nullptr;
     bool probeAnswered_ = false;
@@ -740,8 +752,8 @@ void PulseBackend::playDefaultSound() {
     player_->ringBell();
 }
 
-void PulseBackend::prepare() {
-    player_->prepare();
+void PulseBackend::prepare(const std::string& path) {
+    player_->prepare(path);
 }
 
 void PulseBackend::idle() {

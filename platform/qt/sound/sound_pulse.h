@@ -24,7 +24,7 @@ public:
     void play(Clip& clip, std::chrono::milliseconds longest) override;
     void playDefaultSound() override;
     /// Opens the connection and the stream of the latest clip's format, kept until the sound.
-    void prepare() override;
+    void prepare(const std::string& path) override;
     /// Closes the connection after a while without sound.
     void idle() override;
 

@@ -373,6 +373,9 @@ private Q_SLOTS:
             }
         });
         QVERIFY(heard.ok);
+        if (heard.names() != names) {
+            qInfo().noquote() << "heard:" << heard.names().join(' ');
+        }
         QCOMPARE(heard.names(), names);
         for (const auto& sound : heard.sounds) {
             QVERIFY2(std::abs(sound.length() - kClipMs) < 3.0,

@@ -133,7 +133,7 @@ text=$(caption)
 [[ $text =~ Time:[0-9]{1,2}:[0-9]{2}:[0-9]{2}$ ]] || harness_fail "caption is '$text'"
 record_stop
 decoded=$("$tonecode" decode "$HARNESS_DIR/rec.wav") || harness_fail "decode failed"
-heard=$(awk '$1 != "gap" && $1 != "gaps" && $1 != "?" {print $1}' <<<"$decoded" | xargs)
+heard=$(join_dropouts <<<"$decoded" | awk '$1 != "?" {print $1}' | xargs)
 if [ "$heard" != "$expected" ]; then
     echo "$decoded" >&2
     harness_fail "heard '$heard', expected '$expected' once"

@@ -9,6 +9,7 @@
 
 # shellcheck source=pulse.sh
 . "$(dirname "${BASH_SOURCE[0]}")/pulse.sh"
+_HARNESS_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 HARNESS_START_TIMEOUT_S=${HARNESS_START_TIMEOUT_S:-15}
 # The test is sent SIGTERM after this long, so that its cleanup still runs before ctest's own
@@ -22,6 +23,13 @@ TRAY_ICON_TIMEOUT_S=${TRAY_ICON_TIMEOUT_S:-15}
 HARNESS_STEPS=()
 HARNESS_PIDS=()
 HARNESS_LAST_PID=
+
+# join_dropouts
+#   Filters `tonecode decode` output into its sounds, "NAME START_MS END_MS", with a tone clip
+#   (120 ms) broken by a short dropout read as one (join_dropouts.awk says when).
+join_dropouts() {
+    awk -v clip=120 -v gap=40 -f "$_HARNESS_LIB/join_dropouts.awk"
+}
 
 # harness_init NAME
 #   Makes the scratch dir HARNESS_DIR (mktemp -d under ${TMPDIR:-/tmp}), gives the test a private

@@ -62,7 +62,7 @@ recorded_ms() {
 # Prints the sounds heard so far ("NAME START_MS END_MS", "?" for no clip), in order.
 heard() {
     rec_tool snapshot "$REC" "$HARNESS_DIR/snap.wav" &&
-        "$tonecode" decode "$HARNESS_DIR/snap.wav" | awk 'NF == 3 && $1 != "gap" && $1 != "gaps" {printf "%s %d %d\n", $1, $2, $3}'
+        "$tonecode" decode "$HARNESS_DIR/snap.wav" | join_dropouts | awk '{printf "%s %d %d\n", $1, $2, $3}'
 }
 
 # Succeeds once a phrase that began at or after FROM_MS is over (600 ms of silence after it),

@@ -789,6 +789,9 @@ private Q_SLOTS:
             }
         });
         QVERIFY(heard.ok);
+        if (heard.names() != QStringList{"5", "9", "7", "9"}) {
+            qInfo().noquote() << "heard:" << heard.names().join(' ');
+        }
         QCOMPARE(heard.names(), (QStringList{"5", "9", "7", "9"}));
         for (qsizetype i = 0; i < heard.sounds.size(); ++i) {
             const auto& sound = heard.sounds[i];

@@ -214,7 +214,11 @@ poll_until 5 icon_gone || harness_fail "the clock's tray icon is still there"
 left=$(LC_ALL=C comm -3 <(echo "$before_files") <(user_files) | tr -d '\t')
 [ -n "$left" ] && grep -qv '^\./[^/]*/Temp/~nsu[^/]*\.tmp\(/Un\.exe\)\?$' <<<"$left" &&
     harness_fail "the uninstall left behind:$(indent <<<"$left")"
-[ "$(uninstall_entries)" = "$before_key" ] ||
+# The uninstaller removes the key's values before the key: the two can be read in between.
+key_as_before() {
+    [ "$(uninstall_entries)" = "$before_key" ]
+}
+poll_until 5 key_as_before ||
     harness_fail "the uninstall key differs from before the install:$(diff <(echo "$before_key") <(uninstall_entries) | indent)"
 echo "silent uninstall: ${uninstall_ms} ms (the running clock closed, its icon gone)"
 timeout 60 wineboot -r >>"$HARNESS_DIR/log/wineboot.log" 2>&1 || harness_fail "restarting the prefix"

@@ -6,10 +6,12 @@
 #include "schedule/ClockText.h"
 #include "schedule/IntervalResume.h"
 #include "schedule/SoundAhead.h"
+#include "speech/ClipInventory.h"
 #include "speech/PlayClip.h"
 #include "speech/SayTime.h"
 
 #include <optional>
+#include <string>
 
 std::int32_t LastMinute = 255;
 
@@ -87,7 +89,7 @@ void clockTick() {
     if (intervalDue(now, nowOnCalendar, previous))
         announce = true;
     if (reminderDue(now)) {
-        PlayClip("ring");
+        PlayClip(std::string(speech::kRingClip));
         announce = true;
     }
     if (announce)

@@ -3,6 +3,7 @@
 
 #include "app/Unit1.h"
 #include "platform/shared/sound.h"
+#include "speech/ClipInventory.h"
 #include "speech/PlayClip.h"
 #include "speech/TimePhrase.h"
 
@@ -29,7 +30,7 @@ std::optional<std::string> openingClip(const TriggerSettings& settings, HourMinu
     if (!announcementDue(settings, minute))
         return std::nullopt;
     if (reminderAt(settings, minute))
-        return "ring";
+        return std::string(speech::kRingClip);
     const std::vector<std::string> phrase = speech::timePhrase(minute.hour, minute.minute);
     if (phrase.empty())
         return std::nullopt;

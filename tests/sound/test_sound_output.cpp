@@ -148,6 +148,13 @@ struct Decoded {
     }
 };
 
+// A list compare says only the sizes where they differ: the names heard go to the log then.
+void sayWhatWasHeard(const Decoded& heard, const QStringList& expected) {
+    if (heard.names() != expected) {
+        qInfo().noquote() << "heard:" << heard.names().join(' ');
+    }
+}
+
 Decoded decode(const QString& recording) {
     Decoded result;
     QProcess tonecode;
@@ -373,9 +380,7 @@ private Q_SLOTS:
             }
         });
         QVERIFY(heard.ok);
-        if (heard.names() != names) {
-            qInfo().noquote() << "heard:" << heard.names().join(' ');
-        }
+        sayWhatWasHeard(heard, names);
         QCOMPARE(heard.names(), names);
         for (const auto& sound : heard.sounds) {
             QVERIFY2(std::abs(sound.length() - kClipMs) < 3.0,
@@ -789,10 +794,9 @@ private Q_SLOTS:
             }
         });
         QVERIFY(heard.ok);
-        if (heard.names() != QStringList{"5", "9", "7", "9"}) {
-            qInfo().noquote() << "heard:" << heard.names().join(' ');
-        }
-        QCOMPARE(heard.names(), (QStringList{"5", "9", "7", "9"}));
+        const QStringList expected{"5", "9", "7", "9"};
+        sayWhatWasHeard(heard, expected);
+        QCOMPARE(heard.names(), expected);
         for (qsizetype i = 0; i < heard.sounds.size(); ++i) {
             const auto& sound = heard.sounds[i];
             QVERIFY2(std::abs(sound.length() - kClipMs) < 4.0,

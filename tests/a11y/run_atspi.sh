@@ -21,6 +21,14 @@ bus_start || harness_fail "bus_start"
 unset NO_AT_BRIDGE
 harness_spawn atspi-bus /usr/libexec/at-spi-bus-launcher --launch-immediately
 launcher=$HARNESS_LAST_PID
+# Nothing may call org.a11y.Bus before our launcher owns the name: the session bus would start
+# another launcher for the call (its service file says how), ours would then lose the name and
+# exit, and the bus daemon we look for below would be the other one's child.
+owns_a11y_name() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus | grep -q true
+}
+poll_until 10 owns_a11y_name || harness_fail "the accessibility bus launcher did not take its name"
 a11y_bus=$(poll_until 10 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress) || harness_fail "the accessibility bus did not come up"
 a11y_bus=$(echo "$a11y_bus" | tr -d '[:space:]')
@@ -29,7 +37,8 @@ a11y_bus=$(echo "$a11y_bus" | tr -d '[:space:]')
 child_daemon() {
     ps -o pid=,comm= --ppid "$launcher" | awk '$2 == "dbus-daemon" {print $1; found = 1} END {exit !found}'
 }
-a11y_daemon=$(poll_until 10 child_daemon) || harness_fail "no accessibility bus daemon"
+a11y_daemon=$(poll_until 10 child_daemon) ||
+    harness_fail "no accessibility bus daemon (the launcher's children: $(ps -o pid=,comm= --ppid "$launcher" | tr '\n' ';'))"
 _harness_register "$a11y_daemon" "harness_stop_pid $a11y_daemon"
 
 wm_start || harness_fail "wm_start"

@@ -49,14 +49,21 @@ APP_DIR=$app app_start "$binary"
 icon=$(tray_icon_of "$APP_PID") || harness_fail "no tray icon"
 click_icon "$icon" 1
 
-# Succeeds once the recording holds a sound that has lasted at least $1 ms.
+# Succeeds once the recording holds a sound that has lasted at least $1 ms. A long clip can be
+# broken by a dropout or two (a few ms of silence or of no clip's tone where a stream ran dry under
+# the test load): pieces under 40 ms apart are one sound here.
 sounding_for() {
-    heard | awk -v ms="$1" '$3 - $2 >= ms {found = 1} END {exit !found}'
+    heard | awk -v ms="$1" '
+        n && $2 - end < 40 {end = $3}
+        !n || $2 - end >= 40 {start = $2; end = $3; n = 1}
+        end - start >= ms {found = 1}
+        END {exit !found}'
 }
 gone() { ! harness_alive "$APP_PID"; }
 
 if [ "$scenario" = speaking ]; then
-    poll_until 10 sounding_for 1000 || harness_fail "the first clip was not heard"
+    poll_until 10 sounding_for 1000 ||
+        harness_fail "the first clip was not heard; heard: $(heard | tr '\n' ';')"
     sent_ms=$(harness_now_ms)
     sent_at=$(rec_pos)
     kill -TERM "$APP_PID"
@@ -82,10 +89,11 @@ if [ "$scenario" = speaking ]; then
     sounds=$("$tonecode" decode "$rec" | awk 'NF == 3 && $1 != "gap" && $1 != "gaps"')
     echo "quit-speaking: heard:"
     sed 's/^/   /' <<<"$sounds"
-    # A stream that ran dry for a few ms (PipeWire's does, now and then, on a long clip) breaks
-    # the clip into pieces, with a click of no clip's tone where it resumes: those pieces are
-    # one clip. What counts here is that nothing came after it.
-    sounds=$(awk -v gap=20 '
+    # A stream that ran dry for a moment (PipeWire's does, now and then, on a long clip; holes of
+    # up to ~25 ms seen under load) breaks the clip into pieces, with a click of no clip's tone
+    # where it resumes: pieces under 40 ms apart are one clip. What counts is that nothing came
+    # after it.
+    sounds=$(awk -v gap=40 '
         n && $2 - e[n] < gap && (name[n] == $1 || $1 == "?" || name[n] == "?") {
             if (name[n] == "?") name[n] = $1
             e[n] = $3

@@ -148,10 +148,15 @@ struct Decoded {
     }
 };
 
-// A list compare says only the sizes where they differ: the names heard go to the log then.
+// A list compare says only the sizes where they differ: what was heard, and when, goes to the
+// log then.
 void sayWhatWasHeard(const Decoded& heard, const QStringList& expected) {
     if (heard.names() != expected) {
-        qInfo().noquote() << "heard:" << heard.names().join(' ');
+        QStringList lines;
+        for (const auto& s : heard.sounds) {
+            lines << QString("%1 %2-%3").arg(s.name).arg(s.start, 0, 'f', 1).arg(s.end, 0, 'f', 1);
+        }
+        qInfo().noquote() << "heard:" << lines.join(", ");
     }
 }
 

@@ -64,7 +64,7 @@ sounds=$(poll_until 15 phrase_done "$from") || harness_fail "no phrase after a c
 after=$(phrase_now)
 said=$(names_of <<<"$sounds")
 [ "$said" = "$(cut -d' ' -f3- <<<"$before")" ] || [ "$said" = "$(cut -d' ' -f3- <<<"$after")" ] ||
-    harness_fail "a click said \"$said\", not the phrase of ${before% *} or ${after% *}"
+    harness_fail "a click said \"$said\", not the phrase of ${before% *} or ${after% *} (heard: $(tr '\n' ';' <<<"$sounds"))"
 echo "3. a click said \"$said\" (at $(cut -d' ' -f1-2 <<<"$before"))"
 
 # ---- 4. a double-click opens the window
@@ -111,7 +111,7 @@ sounds=$(poll_until 15 phrase_done "$from") || harness_fail "Space in the new wi
 after=$(phrase_now)
 said=$(names_of <<<"$sounds")
 [ "$said" = "$(cut -d' ' -f3- <<<"$before")" ] || [ "$said" = "$(cut -d' ' -f3- <<<"$after")" ] ||
-    harness_fail "Space said \"$said\""
+    harness_fail "Space said \"$said\" (heard: $(tr '\n' ';' <<<"$sounds"))"
 rm -f "$APP_DIR"/WAV/chas[123].wav
 from=$(rec_pos)
 before=$(phrase_now)
@@ -124,7 +124,7 @@ without_hour_word() {
     cut -d' ' -f3- <<<"$1" | sed 's/ chas[123]//'
 }
 [ "$said" = "$(without_hour_word "$before")" ] || [ "$said" = "$(without_hour_word "$after")" ] ||
-    harness_fail "with the hour word's clip missing, Space said \"$said\", not the rest of the phrase"
+    harness_fail "with the hour word's clip missing, Space said \"$said\", not the rest of the phrase (heard: $(tr '\n' ';' <<<"$sounds"))"
 echo "5. Space said the time, and again after speaking with the hour word missing: \"$said\""
 
 # ---- 6. minimise to the tray, and back

@@ -86,6 +86,7 @@ expected=$("$timephrase" $next_minute)
 wait_s=$((set_at / 60 * 60 + 60 - $(date +%s) + 15))
 sounds=$(poll_until "$wait_s" phrase_done "$from") || harness_fail "nothing was said at ${next_minute/ /:}"
 said=$(names_of <<<"$sounds")
-[ "$said" = "$expected" ] || harness_fail "at ${next_minute/ /:} the clock said \"$said\", not \"$expected\""
+[ "$said" = "$expected" ] ||
+    harness_fail "at ${next_minute/ /:} the clock said \"$said\", not \"$expected\" (heard: $(tr '\n' ';' <<<"$sounds"))"
 echo "4. at ${next_minute/ /:} the clock said \"$said\""
 echo "PASS"

@@ -49,7 +49,8 @@ clips "$acm" s16 min1
 holes=$HARNESS_DIR/holes
 clips "$holes" s16 3 chas3 7 min2 4 min3
 mkdir -p "$holes/WAV/bad.wav" # a folder named like a clip
-"$tonecode" make "$HARNESS_DIR/bell" --ms 300 ring >/dev/null || harness_fail "tonecode make ring"
+BELL_MS=300
+"$tonecode" make "$HARNESS_DIR/bell" --ms "$BELL_MS" ring >/dev/null || harness_fail "tonecode make ring"
 
 # play DIR NAME...: plays the phrase from DIR, its report lines in $HARNESS_DIR/log/plays.txt.
 play() {
@@ -75,13 +76,14 @@ record_stop 300
 
 # The sounds heard, "NAME START END" a line, with a clip that a short dropout broke in two (the
 # stream ran dry for a few ms on a loaded machine: Wine's own feeding thread was late) joined
-# again when both pieces fit in one clip's length; "dropout AT LENGTH" lines follow. The click
-# such a stream makes when it resumes (an unknown sound under 20 ms, outside any clip) is left
-# out as "click AT" lines.
+# again when both pieces fit in one clip's length (the bell's, for the bell); "dropout AT LENGTH"
+# lines follow. The click such a stream makes when it resumes (an unknown sound under 20 ms,
+# outside any clip) is left out as "click AT" lines.
 sounds() {
-    "$tonecode" decode "$HARNESS_DIR/rec.wav" | awk -v clip="$CLIP_MS" -v gap="$DROPOUT_MS" '
+    "$tonecode" decode "$HARNESS_DIR/rec.wav" | awk -v clip="$CLIP_MS" -v bell="$BELL_MS" -v gap="$DROPOUT_MS" '
         $1 == "gap" || $1 == "gaps" {next}
-        n && $2 - e[n] >= 2 && $2 - e[n] < gap && $3 - s[n] <= clip + gap &&
+        n && $2 - e[n] >= 2 && $2 - e[n] < gap &&
+            $3 - s[n] <= (name[n] == "ring" || $1 == "ring" ? bell : clip) + gap &&
             (name[n] == $1 || name[n] == "?" || $1 == "?") {
             drops[++d] = sprintf("dropout %d %.1f", e[n], $2 - e[n])
             if (name[n] == "?") name[n] = $1

@@ -18,8 +18,10 @@ private Q_SLOTS:
     void newSecondIsSeenRightAfterTheBoundary();
 };
 
+// The zone is set through Qt, never with setenv(): Qt Test's watchdog thread reads the
+// environment while a test function runs, and only Qt's own calls hold the lock it reads under.
 void TestClock::cleanup() {
-    unsetenv("TZ");
+    qunsetenv("TZ");
     tzset();
 }
 
@@ -47,7 +49,7 @@ void TestClock::localTime() {
     QFETCH(int, hour);
     QFETCH(int, minute);
     QFETCH(int, second);
-    setenv("TZ", zone.constData(), 1);
+    qputenv("TZ", zone);
     tzset();
     const platform::LocalTime t = platform::localTimeAt(utc);
     QCOMPARE(t.hour, hour);
@@ -75,7 +77,7 @@ void TestClock::localDay() {
     QFETCH(QByteArray, zone);
     QFETCH(qint64, utc);
     QFETCH(qint64, day);
-    setenv("TZ", zone.constData(), 1);
+    qputenv("TZ", zone);
     tzset();
     QCOMPARE(platform::localTimeAt(utc).day, day);
 }

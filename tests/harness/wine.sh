@@ -32,6 +32,11 @@ wine_start() {
     # No Mono or Gecko: nothing here uses them and their installers would ask.
     export WINEDLLOVERRIDES="mscoree,mshtml="
     HARNESS_STEPS+=("wine_stop")
+    # The prefix's processes (wineserver, the services, the program and the thread that feeds
+    # its sound) at the priority the sound server gives itself: on a machine busy with the rest
+    # of the suite they were starved for long enough that the sound stuttered, a few ms of it
+    # missing and then played again. Only one Wine test runs at a time. Needs root; else as is.
+    renice -n -11 -p $$ >/dev/null 2>&1 || true
     # wineboot leaves a wineserver and the prefix's services running; they stay until the stop.
     if ! timeout "$WINE_BOOT_TIMEOUT_S" wineboot -i >>"$HARNESS_DIR/log/wineboot.log" 2>&1; then
         _harness_start_failed wineboot "the prefix was not made"

@@ -7,7 +7,8 @@
 #
 #   wayland_unprivileged SCRIPT ARGS...  first of all: sway refuses to run as root, so a test run
 #                                        by root runs again in a user namespace as an ordinary
-#                                        user (exits 77, "skipped", where none can be made)
+#                                        user, an account the test makes for itself (exits 77,
+#                                        "skipped", where no user namespace can be made)
 #   sway_start                           the compositor; exports WAYLAND_DISPLAY, SWAYSOCK, SWAY_PID
 #   pointer_start TOOL                   a pointer device on the seat (tests/e2e/wayland_pointer)
 #   waybar_start                         the bar, WAYLAND_BAR_HEIGHT high at the top, only its tray;
@@ -30,16 +31,19 @@ WAYLAND_BAR_HEIGHT=${WAYLAND_BAR_HEIGHT:-30}
 WAYLAND_TRAY_ICON_SIZE=${WAYLAND_TRAY_ICON_SIZE:-22}
 # The bar's background: one colour, so that the tray's items stand out of it pixel by pixel.
 WAYLAND_BAR_BACKGROUND=${WAYLAND_BAR_BACKGROUND:-204060}
-# The ordinary user the test becomes in its user namespace (root outside maps to it).
+# The ordinary user the test becomes in its user namespace (root outside maps to it), and the
+# account it has there.
 WAYLAND_USER_ID=${WAYLAND_USER_ID:-1000}
+WAYLAND_USER_NAME=${WAYLAND_USER_NAME:-pelmar-wayland}
 
 # wayland_unprivileged SCRIPT ARGS...
-#   Returns at once for an ordinary user. For root, runs SCRIPT again with ARGS in a new user
-#   namespace where root is mapped to WAYLAND_USER_ID: sway checks that it cannot regain root,
-#   and there it cannot. Files the test's root makes are the mapped user's own inside, so the
-#   build tree and the scratch dir stay usable. The process (its pid) stays the same, so a
-#   timeout from outside still reaches the test and its cleanup. Where the kernel or a sandbox
-#   refuses user namespaces, the test is skipped with status 77.
+#   Returns at once for an ordinary user. For root, runs SCRIPT again with ARGS in a private mount
+#   namespace, where the account WAYLAND_USER_NAME (uid and gid WAYLAND_USER_ID) is made, and
+#   there in a new user namespace where root is mapped to that uid: sway checks that it cannot
+#   regain root, and there it cannot. Files the test's root makes are the mapped user's own
+#   inside, so the build tree and the scratch dir stay usable. The process (its pid) stays the
+#   same, so a timeout from outside still reaches the test and its cleanup. Where the kernel or a
+#   sandbox refuses user namespaces, the test is skipped with status 77.
 wayland_unprivileged() {
     [ "$(id -u)" -ne 0 ] && return 0
     local why
@@ -47,7 +51,39 @@ wayland_unprivileged() {
         echo "SKIP: sway does not run as root, and this machine makes no user namespace to run it as an ordinary user: $why" >&2
         exit 77
     fi
-    exec unshare --user --map-user="$WAYLAND_USER_ID" --map-group="$WAYLAND_USER_ID" -- bash "$@"
+    if [ "${_WAYLAND_ACCOUNT_NS:-}" != "$$" ]; then
+        _WAYLAND_ACCOUNT_NS=$$ exec unshare --mount --propagation private -- bash "$@"
+    fi
+    _wayland_account_make || {
+        echo "FAIL: could not make the test's account $WAYLAND_USER_NAME ($WAYLAND_USER_ID)" >&2
+        exit 1
+    }
+    exec env -u _WAYLAND_ACCOUNT_NS unshare --user --map-user="$WAYLAND_USER_ID" \
+        --map-group="$WAYLAND_USER_ID" -- bash "$@"
+}
+
+# _wayland_account_make
+#   waybar and GLib look the user up (waybar dies on a uid with no account), and a machine may
+#   have no ordinary account at all, or one with that uid that is somebody's: the test makes its
+#   own, in copies of the passwd and group files mounted over the machine's in this mount
+#   namespace only. Nothing on the machine changes, and the account ends with the namespace,
+#   however the test ends.
+_wayland_account_make() {
+    local dir rc=0
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-account.XXXXXX") || return 1
+    awk -F: -v id="$WAYLAND_USER_ID" -v name="$WAYLAND_USER_NAME" '$3 != id && $1 != name' \
+        /etc/passwd >"$dir/passwd" &&
+        echo "$WAYLAND_USER_NAME:x:$WAYLAND_USER_ID:$WAYLAND_USER_ID:Pelmar-Clock tests:/nonexistent:/usr/sbin/nologin" \
+            >>"$dir/passwd" &&
+        awk -F: -v id="$WAYLAND_USER_ID" -v name="$WAYLAND_USER_NAME" '$3 != id && $1 != name' \
+            /etc/group >"$dir/group" &&
+        echo "$WAYLAND_USER_NAME:x:$WAYLAND_USER_ID:" >>"$dir/group" &&
+        chmod 0644 "$dir/passwd" "$dir/group" &&
+        mount --bind "$dir/passwd" /etc/passwd &&
+        mount --bind "$dir/group" /etc/group || rc=1
+    # The mounts keep the files for as long as the namespace lives.
+    rm -rf "$dir"
+    return $rc
 }
 
 # sway_start

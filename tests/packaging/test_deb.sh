@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package from scratch under /usr, checks its dependencies, contents and
-# lintian, unpacks it into a scratch root and runs the unpacked program the way its desktop entry
-# does (from its Path), under Xvfb with a sound server, and hears it say the time.
-#   test_deb.sh SOURCE_DIR WORK_DIR CMAKE_GENERATOR HEARPHRASE
+# Builds the Debian package from scratch as the README says (./dev package), checks its
+# dependencies, contents and lintian, unpacks it into a scratch root and runs the unpacked program
+# the way its desktop entry does (from its Path), under Xvfb with a sound server, and hears it say
+# the time.
+#   test_deb.sh SOURCE_DIR WORK_DIR HEARPHRASE
 set -euo pipefail
 src=$(realpath "$1")
 work=$2
-generator=$3
-hearphrase=$4
+hearphrase=$3
 here=$(dirname "$(realpath "$0")")
 . "$here/installed.sh"
 
@@ -22,13 +22,11 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
 
-step "configure, build and package under /usr"
-cmake -S "$src" -B "$work/build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_INSTALL_PREFIX=/usr -DPELMAR_BUILD_TESTS=OFF >"$work/configure.log" 2>&1 ||
-    { tail -n 30 "$work/configure.log"; fail "configure"; }
-cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; fail "build"; }
-(cd "$work/build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || { tail -n 30 "$work/cpack.log"; fail "cpack"; }
-debs=("$work"/out/pelmar-clock_*.deb)
+step "./dev package"
+# What it needs is installed by ./dev test; a test installs nothing itself.
+PELMAR_NO_INSTALL=1 env -u PELMAR_MAINTAINER "$src/dev" package "$work/build" >"$work/package.log" 2>&1 ||
+    { tail -n 30 "$work/package.log"; fail "./dev package"; }
+debs=("$work"/build/pelmar-clock_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single pelmar-clock_*.deb: ${debs[*]}"
 deb=${debs[0]}
 echo "$deb: $(stat -c %s "$deb") bytes"

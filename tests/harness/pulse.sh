@@ -94,8 +94,12 @@ pulse_start() {
 # (then only pipewire-pulse, after a test killed it). Sets PULSE_PID to pipewire-pulse.
 _pipewire_start() {
     local dir=$1
-    local env=(env XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus"
-        PIPEWIRE_RUNTIME_DIR="$dir/run")
+    local env=(env XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME="$dir/config"
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus" PIPEWIRE_RUNTIME_DIR="$dir/run")
+    # No Bluetooth: its monitor asks systemd-logind for the seat, and where none runs (a
+    # container, a chroot) wireplumber gives up and leaves the server without a session manager.
+    mkdir -p "$dir/config/wireplumber/bluetooth.lua.d"
+    echo 'bluez_monitor.enabled = false' >"$dir/config/wireplumber/bluetooth.lua.d/80-no-bluetooth.lua"
     if ! { [ -f "$dir/pipewire.pid" ] && harness_alive "$(cat "$dir/pipewire.pid")"; }; then
         rm -f "$dir/run/bus" "$dir/run/pipewire-0" "$dir/run/pipewire-0.lock"
         dbus-daemon --session --address="unix:path=$dir/run/bus" --nofork --nopidfile \

@@ -23,8 +23,10 @@ mkdir -p "$work"
 work=$(realpath "$work")
 
 step "./dev package"
-# What it needs is installed by ./dev test; a test installs nothing itself.
-PELMAR_NO_INSTALL=1 env -u PELMAR_MAINTAINER "$src/dev" package "$work/build" >"$work/package.log" 2>&1 ||
+# What it needs is installed by ./dev test; a test installs nothing itself. The build runs at
+# the lowest CPU priority, so that the tests beside it, which hear clips to the millisecond, get
+# the CPU first.
+PELMAR_NO_INSTALL=1 nice -n 19 env -u PELMAR_MAINTAINER "$src/dev" package "$work/build" >"$work/package.log" 2>&1 ||
     { tail -n 30 "$work/package.log"; fail "./dev package"; }
 debs=("$work"/build/pelmar-clock_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single pelmar-clock_*.deb: ${debs[*]}"

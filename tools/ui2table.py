@@ -22,6 +22,7 @@ KINDS = {
     "QFrame": "EtchedLine",
     "platform::qt::SpinEditWidget": "SpinEdit",
     "platform::qt::FocusKeepingButton": "Button",
+    "platform::qt::ReadOnlyEdit": "ReadOnlyEdit",
     "QTabWidget": "TabControl",
 }
 

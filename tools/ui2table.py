@@ -24,6 +24,7 @@ KINDS = {
     "platform::qt::FocusKeepingButton": "Button",
     "platform::qt::ReadOnlyEdit": "ReadOnlyEdit",
     "QTabWidget": "TabControl",
+    "platform::qt::PageControl": "TabControl",
 }
 
 

@@ -95,7 +95,7 @@ void QtApplication::ShowMainForm() {
     if (!mainForm_)
         return;
     mainFormVisible_ = true;
-    platform::prepareToBringUp(mainForm_);
+    const bool mapped = platform::prepareToBringUp(mainForm_) || !mainForm_->isVisible();
     // Shown but behind another window: it comes up again, to a screen reader too; but not a
     // second time in one bringing up (a restore has just mapped it, and it is not active yet).
     if (mainForm_->isVisible() && !mainForm_->isActiveWindow() && !renewedSinceActive_) {
@@ -105,7 +105,7 @@ void QtApplication::ShowMainForm() {
     showOffTaskbar([this] { mainForm_->showNormal(); });
     mainForm_->raise();
     platform::activateWindow(mainForm_, std::exchange(activationToken_, QString()),
-                             std::exchange(startupId_, QString()));
+                             std::exchange(startupId_, QString()), mapped);
 }
 
 void QtApplication::setActivationTokens(const QString& activationToken, const QString& startupId) {
@@ -158,8 +158,7 @@ bool QtApplication::eventFilter(QObject* watched, QEvent* event) {
         // Sent before the window is mapped, except where Qt maps it early (see showOffTaskbar).
         platform::writeSkipTaskbarBeforeMap(mainForm_, !taskbarWindowVisible_);
         break;
-    case QEvent::WindowDeactivate:
-    case QEvent::Hide:
+    case QEvent::WindowActivate:
         renewedSinceActive_ = false;
         break;
     case QEvent::WindowStateChange:

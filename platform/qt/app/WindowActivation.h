@@ -11,15 +11,17 @@ namespace platform {
 /// window the compositor has minimised (or put away, as sway's scratchpad does) stays so whatever
 /// the program asks, and the program is never told of it (xdg-shell has no such notice); every
 /// compositor shows a newly mapped window. Nothing of the window's state goes with that. On X11,
-/// where showNormal() undoes a minimise, it does nothing.
-void prepareToBringUp(QWidget* window);
+/// where showNormal() undoes a minimise, it does nothing. True when it hid the window.
+bool prepareToBringUp(QWidget* window);
 
 /// Asks the desktop to give `window`, shown, the focus. On Wayland a token from a launcher
 /// (xdg-activation: `activationToken`, or else `startupId`, which launchers there set to the
 /// same token) lets the compositor give it although the program has no input of its own to show
 /// for the request; Qt hands it on with the request. On X11 neither is needed: the window
-/// manager gives the focus to a window of a program that asks for it.
-void activateWindow(QWidget* window, const QString& activationToken, const QString& startupId);
+/// manager gives the focus to a window of a program that asks for it. `mapped`: the window has
+/// just been shown from hidden; on Wayland the request then waits until it is on screen, since a
+/// compositor drops one for a surface it has not mapped yet.
+void activateWindow(QWidget* window, const QString& activationToken, const QString& startupId, bool mapped);
 
 /// Makes a screen reader meet `window` as a window it has not seen before, so that it announces
 /// the window and its focused control when it comes up. Orca presents a window that becomes

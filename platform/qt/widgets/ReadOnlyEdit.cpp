@@ -27,15 +27,4 @@ void ReadOnlyEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
 }
 
-void ReadOnlyEdit::focusOutEvent(QFocusEvent* event) {
-    // QLineEdit keeps the selection only when the window loses the focus or a popup takes it.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        QFocusEvent keeping(event->type(), Qt::ActiveWindowFocusReason);
-        QLineEdit::focusOutEvent(&keeping);
-        return;
-    }
-    QLineEdit::focusOutEvent(event);
-}
-
 } // namespace platform::qt

@@ -9,8 +9,9 @@
 /// and of the caret reach a screen reader before the event of the focus itself, which Qt sends
 /// after the focus-in: Orca then announces a selection in a field it has not been told about
 /// ("Текст не выделен."), and nothing more for the focus. This field takes the focus with its
-/// selection and caret as they are, and keeps them when the focus leaves, so the focus event
-/// is the only one and the reader says the field's name, role, read-only state and text once.
+/// selection and caret as they are, so the focus event is the only one and the reader says the
+/// field's name, role, read-only state and text once; with nothing selected, leaving it changes
+/// no selection either.
 /// Its accessible interface is ReadOnlyEditAccessible.
 namespace platform::qt {
 
@@ -21,7 +22,6 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 };
 
 } // namespace platform::qt

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -11,8 +12,8 @@ namespace {
 // The running clock answers from its event loop once its window is built; that is quick, but a
 // loaded machine at login is slow.
 constexpr int kShowReplyTimeoutMs = 10000;
-// Tokens are short (a few dozen characters; a startup id with its host and time under 200): a
-// longer one is not a token, and goes no further than here.
+// Tokens are short printable ASCII (a few dozen characters; a startup id with its host and time
+// under 200): anything else is not a token, comes from no launcher, and goes no further than here.
 constexpr qsizetype kMaxTokenLength = 1024;
 
 const QString kActivationToken = QStringLiteral("activation-token");
@@ -23,7 +24,9 @@ QString tokenIn(const QVariantMap& platformData, const QString& key) {
     if (value.typeId() != QMetaType::QString)
         return QString();
     const QString token = value.toString();
-    return token.size() <= kMaxTokenLength ? token : QString();
+    const bool printable = std::all_of(token.begin(), token.end(),
+                                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+    return printable && token.size() <= kMaxTokenLength ? token : QString();
 }
 
 } // namespace

@@ -5,6 +5,9 @@
                                 settings tab (the next-time field empty and filled), Space on Say
     test_orca.py second-start   the window brought up by starting the program again: never
                                 opened, minimised to the tray, and open behind another window
+    test_orca.py phrase         a Tab pressed while the phrase that Space on Say started plays:
+                                its echo and the new focus are said, once, with how long after
+                                the key each came
 
 Each step says what it heard, with Orca's times, and fails on anything more or less than the
 utterances it expects (key echo included).
@@ -110,6 +113,28 @@ def check_tray(app, speech):
              [TAB, r"Проговаривать через каждые\(ю\) кнопка-флажок отмечено\."])
 
 
+def since(pressed, said):
+    """How long after the key press (wall clock, s) each utterance came, in ms."""
+    day = time.strftime("%Y-%m-%d ", time.localtime(pressed))
+    return [round((time.mktime(time.strptime(day + t.split(".")[0], "%Y-%m-%d %H:%M:%S")) + float("0." + t.split(".")[1]) -
+                   pressed) * 1000) for t, _ in said]
+
+
+def check_phrase(app, speech):
+    s.open_window(app)
+    speech.take("the window opened from the tray", SAY)
+    key("space")
+    o.expect("Space on Say", speech.take("Space on Say", "пробел "), ["пробел "])
+    # Well inside the phrase (its clips last over two seconds in all).
+    time.sleep(0.5)
+    pressed = time.time()
+    key("Tab")
+    said = speech.take("Tab during the phrase", WALK[0][-1], timeout_s=20)
+    o.expect("Tab during the phrase", said, [TAB] + WALK[0])
+    print("Tab during the phrase, ms after the key: " + ", ".join(
+        f"{text!r} {ms}" for (_, text), ms in zip(said, since(pressed, said))))
+
+
 def check_second_start(app, speech):
     second_start()
     o.expect("second start, the window never opened", speech.take("the window brought up", SAY_HINT),
@@ -160,7 +185,7 @@ def check():
     app = s.find_app(int(os.environ["APP_PID"]))
     settled()
     speech.mark()
-    {"tray": check_tray, "second-start": check_second_start}[case](app, speech)
+    {"tray": check_tray, "second-start": check_second_start, "phrase": check_phrase}[case](app, speech)
     print(f"PASS: what Orca says, {case}")
 
 

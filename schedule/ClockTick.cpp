@@ -21,14 +21,16 @@ std::optional<EvaluatedMinute> previousEvaluation(const TickState& state) {
 }
 
 // After a sleep, a forward clock change or a blocked thread the due minute may have gone by
-// unseen; the interval then goes on from it on its cadence instead of waiting for the text to
-// come round again, and the missed time is not said late.
+// unseen; after the clock was set back far, it lies far ahead. The interval then goes on on its
+// cadence instead of waiting for the text to come round, and a missed time is not said late.
 std::optional<HourMinute> intervalOnCadence(const TriggerSettings& settings, LocalMinute previous,
                                             LocalMinute now) {
     const auto due = parseClockText(settings.intervalText);
     if (!due)
         return std::nullopt;
-    return resumedIntervalTime(previous, now, *due, settings.intervalMinutes);
+    if (const auto resumed = resumedIntervalTime(previous, now, *due, settings.intervalMinutes))
+        return resumed;
+    return rewoundIntervalTime(previous, now, *due, settings.intervalMinutes);
 }
 
 MinuteOutcome atMinute(const TriggerSettings& settings, const platform::LocalTime& now,

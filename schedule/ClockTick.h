@@ -43,8 +43,9 @@ struct TickDecision {
 
 /// One tick at `now`. Once a minute, on the first tick whose minute differs from the gate, the
 /// triggers are evaluated in the order hourly, interval, reminder; the time is said once however
-/// many hold. The every-N-minutes time goes back on its cadence after skipped minutes. In the last
-/// second of a minute, the clip the next minute opens with is made ready.
+/// many hold. The every-N-minutes time goes back on its cadence after skipped minutes or a step
+/// back of more than N minutes. In the last second of a minute, the clip the next minute opens
+/// with is made ready.
 TickDecision decideTick(const TriggerSettings& settings, const platform::LocalTime& now,
                         const TickState& state);
 

@@ -6,6 +6,13 @@
 namespace schedule {
 namespace {
 
+constexpr long long kMsPerDay = 24LL * 60 * 60 * 1000;
+
+// The local wall clock in ms on the local calendar; against the monotonic clock it shows a step.
+long long wallMs(const platform::LocalTime& time) {
+    return time.day * kMsPerDay + ((time.hour * 60LL + time.minute) * 60 + time.second) * 1000;
+}
+
 // The tick's decision for the minute it reads, without the sound made ready ahead.
 struct MinuteOutcome {
     TickState state;
@@ -40,8 +47,13 @@ MinuteOutcome atMinute(const TriggerSettings& settings, const platform::LocalTim
         return outcome;
     const HourMinute minute{now.hour, now.minute};
     const LocalMinute when = localMinute(now.day, minute);
+    const long long lead = wallMs(now) - now.monotonicMs;
     const std::optional<EvaluatedMinute> previous = previousEvaluation(state);
-    outcome.state = TickState{now.minute, EvaluatedMinute{when, now.minute}};
+    // An earlier minute than the one evaluated shows only after the clock went back; by less than
+    // a minute, it is a minute evaluated already, shown again.
+    if (previous && when < previous->when && lead - previous->wallLeadMs > -kSmallStepBackMs)
+        return outcome;
+    outcome.state = TickState{now.minute, EvaluatedMinute{when, now.minute, lead}};
 
     const Triggers holding = triggersAt(settings, minute);
     bool intervalHit = false;
@@ -76,6 +88,7 @@ std::optional<std::string> clipAhead(const TriggerSettings& settings, const plat
     next.second = 0;
     if (nextMinute.hour == 0 && nextMinute.minute == 0)
         next.day += 1;
+    next.monotonicMs += (60 - now.second) * 1000LL;
     const MinuteOutcome ahead = atMinute(after, next, outcome.state);
     if (!ahead.say)
         return std::nullopt;

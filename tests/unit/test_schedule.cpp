@@ -43,6 +43,8 @@ private Q_SLOTS:
     void missedIntervalMinuteComesAgainAfterTheClockIsSetBack();
     void reminderSkippedBySleepIsNotRungLate();
     void clockSetBackEvaluatesAgain();
+    void stepBackAcrossTheHour_data();
+    void stepBackAcrossTheHour();
     void sameMinuteHoursApartIsNotEvaluated();
     void timeAfterRingIsReadAfterTheRing();
     void intervalKeepsExactSpacing();
@@ -480,6 +482,44 @@ void TestSchedule::clockSetBackEvaluatesAgain() {
     tickAt(10, 4, 0);
     tickAt(10, 5, 0);
     QCOMPARE(heard(), QStringLiteral("ring 10 chas2 5 min1 ring 10 chas2 5 min1"));
+}
+
+// The clock stepped back across the hour just after the hour was said: by less than a minute (an
+// NTP step) the minutes shown again were evaluated already, and the hour is said once; by a minute
+// or more they recur and are evaluated again.
+void TestSchedule::stepBackAcrossTheHour_data() {
+    QTest::addColumn<int>("back"); // seconds
+    QTest::addColumn<int>("gate"); // LastMinute after the first tick after the step
+    QTest::addColumn<int>("said"); // times the hour is said
+    QTest::newRow("8 s") << 8 << 0 << 1;
+    QTest::newRow("59 s") << 59 << 0 << 1;
+    QTest::newRow("a minute") << 60 << 59 << 2;
+    QTest::newRow("an hour: the same minute number") << 3600 << 0 << 2;
+}
+
+void TestSchedule::stepBackAcrossTheHour() {
+    QFETCH(int, back);
+    QFETCH(int, gate);
+    QFETCH(int, said);
+    // A tick each second as time passes, as the timer gives them.
+    const auto tickFor = [this](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            clock_->advance(1);
+            form_->Timer1Timer(form_->Timer1);
+        }
+    };
+    window_->CheckBox3->setChecked(true);
+    tickAt(10, 59, 50);
+    tickFor(13);
+    QCOMPARE(heard(), phraseAt(QStringLiteral("11:00")));
+    clock_->step(-back);
+    form_->Timer1Timer(form_->Timer1);
+    QCOMPARE(LastMinute, gate);
+    tickFor(back + 7);
+    QStringList phrases;
+    for (int i = 0; i < said; ++i)
+        phrases << phraseAt(QStringLiteral("11:00"));
+    QCOMPARE(heard(), phrases.join(QLatin1Char(' ')));
 }
 
 void TestSchedule::sameMinuteHoursApartIsNotEvaluated() {

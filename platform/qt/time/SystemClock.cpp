@@ -16,9 +16,19 @@ std::time_t wallSeconds() {
     return now.tv_sec;
 }
 
+long long monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 class SystemClock final : public Clock {
 public:
-    LocalTime now() override { return localTimeAt(wallSeconds()); }
+    LocalTime now() override {
+        LocalTime local = localTimeAt(wallSeconds());
+        local.monotonicMs = monotonicMs();
+        return local;
+    }
 
     std::string timeText() override {
         const std::tm local = localNow();

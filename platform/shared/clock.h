@@ -20,7 +20,7 @@ struct LocalTime {
 class Clock {
 public:
     virtual ~Clock() = default;
-    /// Local time in the system's time zone.
+    /// Local time in the system's time zone as it is now: a change of the zone is seen at once.
     virtual LocalTime now() = 0;
     /// The current time with seconds in the user's long time format, as UTF-8.
     virtual std::string timeText() = 0;

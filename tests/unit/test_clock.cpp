@@ -14,6 +14,8 @@ private Q_SLOTS:
     void localTime();
     void localDay_data();
     void localDay();
+    void zoneChangeIsSeenByTheNextReading_data();
+    void zoneChangeIsSeenByTheNextReading();
     void timeTextInTheCLocale();
     void newSecondIsSeenRightAfterTheBoundary();
 };
@@ -80,6 +82,43 @@ void TestClock::localDay() {
     qputenv("TZ", zone);
     tzset();
     QCOMPARE(platform::localTimeAt(utc).day, day);
+}
+
+// The zone changed while the clock runs (here through TZ; on the system through /etc/localtime):
+// the next reading, and the next time text, is in the new zone without anyone calling tzset().
+void TestClock::zoneChangeIsSeenByTheNextReading_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("offsetMinutes"); // of `after`, which keeps no daylight-saving time
+    QTest::newRow("Tokyo to Kolkata") << QByteArray("Asia/Tokyo") << QByteArray("Asia/Kolkata") << 330;
+    QTest::newRow("UTC to Tokyo") << QByteArray("UTC") << QByteArray("Asia/Tokyo") << 540;
+    QTest::newRow("Kolkata to UTC") << QByteArray("Asia/Kolkata") << QByteArray("UTC") << 0;
+}
+
+void TestClock::zoneChangeIsSeenByTheNextReading() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(int, offsetMinutes);
+    qputenv("TZ", before);
+    tzset();
+    platform::clock().now();
+    platform::clock().timeText();
+    qputenv("TZ", after);
+    // The reading and the instant are taken within one minute of each other, or taken again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t utc = std::time(nullptr);
+        const platform::LocalTime seen = platform::clock().now();
+        const QString text = QString::fromStdString(platform::clock().timeText());
+        const long long local = (static_cast<long long>(utc) / 60 + offsetMinutes) % (24 * 60);
+        if (std::time(nullptr) / 60 != utc / 60)
+            continue;
+        QCOMPARE(seen.hour * 60 + seen.minute, static_cast<int>(local));
+        QCOMPARE(text.left(5), QStringLiteral("%1:%2")
+                                   .arg(local / 60, 2, 10, QLatin1Char('0'))
+                                   .arg(local % 60, 2, 10, QLatin1Char('0')));
+        return;
+    }
+    QFAIL("the minute turned during every reading");
 }
 
 void TestClock::timeTextInTheCLocale() {

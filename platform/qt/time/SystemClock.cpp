@@ -22,6 +22,17 @@ long long monotonicMs() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+std::tm localTm(long long secondsSinceEpoch) {
+    // localtime_r reads the zone only the first time it is used, where tzset() looks again (with
+    // TZ unset, a stat of /etc/localtime), so that a zone set on the system while the clock runs
+    // is followed from the next tick.
+    tzset();
+    const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
 class SystemClock final : public Clock {
 public:
     LocalTime now() override {
@@ -40,12 +51,7 @@ public:
     }
 
 private:
-    static std::tm localNow() {
-        const std::time_t seconds = wallSeconds();
-        std::tm local{};
-        localtime_r(&seconds, &local);
-        return local;
-    }
+    static std::tm localNow() { return localTm(wallSeconds()); }
 };
 
 } // namespace
@@ -56,9 +62,7 @@ Clock& systemClock() {
 }
 
 LocalTime localTimeAt(long long secondsSinceEpoch) {
-    const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = localTm(secondsSinceEpoch);
     const std::chrono::year_month_day date{std::chrono::year{local.tm_year + 1900},
                                            std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
                                            std::chrono::day{static_cast<unsigned>(local.tm_mday)}};

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-/// Local time of the instant `secondsSinceEpoch` in the process's time zone (TZ or the system's).
+/// Local time of the instant `secondsSinceEpoch` in the process's time zone (TZ or the system's),
+/// read again at each call, so that a change of either is seen at once.
 LocalTime localTimeAt(long long secondsSinceEpoch);
 
 } // namespace platform

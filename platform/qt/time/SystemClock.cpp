@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/time/SystemClock.h"
 
-#include <QString>
+#include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <ctime>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 
 namespace platform {
 namespace {
@@ -33,6 +37,26 @@ std::tm localTm(long long secondsSinceEpoch) {
     return local;
 }
 
+bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The encoding strftime writes LC_TIME's texts in: that of the locale LC_TIME names, which need
+// not be LC_CTYPE's (LC_TIME set apart from LANG; Qt from 6.5 on sets LC_CTYPE to a UTF-8 locale
+// when the user's is not), so nl_langinfo(CODESET) alone may name another encoding.
+std::string timeCodeset() {
+    const char* name = std::setlocale(LC_TIME, nullptr);
+    const locale_t timeLocale = newlocale(LC_CTYPE_MASK, name ? name : "C", static_cast<locale_t>(nullptr));
+    if (timeLocale == static_cast<locale_t>(nullptr))
+        return nl_langinfo(CODESET);
+    std::string codeset = nl_langinfo_l(CODESET, timeLocale);
+    freelocale(timeLocale);
+    return codeset;
+}
+
 class SystemClock final : public Clock {
 public:
     LocalTime now() override {
@@ -41,17 +65,7 @@ public:
         return local;
     }
 
-    std::string timeText() override {
-        const std::tm local = localNow();
-        char text[64];
-        // QCoreApplication has run setlocale(LC_ALL, ""), so %X follows the user's LC_TIME, in
-        // the locale's own encoding.
-        const std::size_t length = std::strftime(text, sizeof text, "%X", &local);
-        return QString::fromLocal8Bit(text, static_cast<qsizetype>(length)).toStdString();
-    }
-
-private:
-    static std::tm localNow() { return localTm(wallSeconds()); }
+    std::string timeText() override { return timeTextAt(wallSeconds()); }
 };
 
 } // namespace
@@ -68,6 +82,48 @@ LocalTime localTimeAt(long long secondsSinceEpoch) {
                                            std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
     return {local.tm_hour, local.tm_min, local.tm_sec,
             std::chrono::sys_days{date}.time_since_epoch().count()};
+}
+
+std::string timeTextAt(long long secondsSinceEpoch) {
+    const std::tm local = localTm(secondsSinceEpoch);
+    char text[128];
+    // QCoreApplication has run setlocale(LC_ALL, ""), so %X follows the user's LC_TIME.
+    const std::size_t length = std::strftime(text, sizeof text, "%X", &local);
+    const std::string_view written(text, length);
+    if (isAscii(written))
+        return std::string(written);
+    return toUtf8(written, timeCodeset().c_str());
+}
+
+std::string toUtf8(std::string_view text, const char* codeset) {
+    constexpr const char* kReplacement = "\xEF\xBF\xBD";
+    const auto failed = reinterpret_cast<iconv_t>(-1);
+    const iconv_t convert = iconv_open("UTF-8", codeset);
+    std::string utf8;
+    if (convert == failed) {
+        // An encoding the C library cannot convert: its ASCII still reads.
+        for (const char c : text)
+            utf8 += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string(kReplacement);
+        return utf8;
+    }
+    char out[256];
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+        char* outAt = out;
+        std::size_t outLeft = sizeof out;
+        const std::size_t done = iconv(convert, &in, &inLeft, &outAt, &outLeft);
+        utf8.append(out, static_cast<std::size_t>(outAt - out));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // A byte that is no character of the encoding, or a character cut off at the end.
+            utf8 += kReplacement;
+            ++in;
+            --inLeft;
+            iconv(convert, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(convert);
+    return utf8;
 }
 
 } // namespace platform

@@ -3,11 +3,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <ctime>
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 
 namespace platform {
 namespace {
@@ -44,17 +42,11 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
-// The encoding strftime writes LC_TIME's texts in: that of the locale LC_TIME names, which need
-// not be LC_CTYPE's (LC_TIME set apart from LANG; Qt from 6.5 on sets LC_CTYPE to a UTF-8 locale
-// when the user's is not), so nl_langinfo(CODESET) alone may name another encoding.
-std::string timeCodeset() {
-    const char* name = std::setlocale(LC_TIME, nullptr);
-    const locale_t timeLocale = newlocale(LC_CTYPE_MASK, name ? name : "C", static_cast<locale_t>(nullptr));
-    if (timeLocale == static_cast<locale_t>(nullptr))
-        return nl_langinfo(CODESET);
-    std::string codeset = nl_langinfo_l(CODESET, timeLocale);
-    freelocale(timeLocale);
-    return codeset;
+// The encoding strftime writes LC_TIME's texts in: that of the LC_TIME locale's own data, which
+// need not be LC_CTYPE's (LC_TIME set apart from LANG; Qt from 6.5 on sets LC_CTYPE to a UTF-8
+// locale when the user's is not), so nl_langinfo(CODESET) could name another encoding.
+const char* timeCodeset() {
+    return nl_langinfo(_NL_TIME_CODESET);
 }
 
 class SystemClock final : public Clock {
@@ -92,7 +84,7 @@ std::string timeTextAt(long long secondsSinceEpoch) {
     const std::string_view written(text, length);
     if (isAscii(written))
         return std::string(written);
-    return toUtf8(written, timeCodeset().c_str());
+    return toUtf8(written, timeCodeset());
 }
 
 std::string toUtf8(std::string_view text, const char* codeset) {

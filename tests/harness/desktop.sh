@@ -121,12 +121,16 @@ x_start() {
 }
 
 # bus_start
-#   A private session bus: eval "$(dbus-launch --sh-syntax)". Exports DBUS_SESSION_BUS_ADDRESS
-#   and DBUS_SESSION_BUS_PID; the daemon is stopped by that pid. dbus-launch's own helper exits at
-#   once (no --exit-with-session), so the daemon is the only process left.
+#   A private session bus: eval "$(dbus-launch --sh-syntax)" with a configuration of the test's own
+#   (bus_config): its socket in the runtime dir and no service directories, so that nothing is
+#   started on it behind the test, whatever the machine has installed. Exports
+#   DBUS_SESSION_BUS_ADDRESS and DBUS_SESSION_BUS_PID; the daemon is stopped by that pid.
+#   dbus-launch's own helper exits at once (no --exit-with-session), so the daemon is the only
+#   process left.
 bus_start() {
-    local vars
-    vars=$(dbus-launch --sh-syntax 2>>"$HARNESS_DIR/log/dbus.log") || {
+    local vars config
+    config=$(bus_config session) || return 1
+    vars=$(dbus-launch --sh-syntax --config-file="$config" 2>>"$HARNESS_DIR/log/dbus.log") || {
         _harness_start_failed dbus "dbus-launch failed"
         return 1
     }
@@ -137,6 +141,45 @@ bus_start() {
         return 1
     fi
     _harness_register "$DBUS_SESSION_BUS_PID" "harness_stop_pid $DBUS_SESSION_BUS_PID"
+}
+
+# system_bus_start
+#   A private stand-in for the system bus (desktop shells ask logind, accounts and the like on it,
+#   and go on once nobody answers there): the same kind of configuration as bus_start's. Exports
+#   DBUS_SYSTEM_BUS_ADDRESS and SYSTEM_BUS_PID.
+system_bus_start() {
+    local config socket="$HARNESS_DIR/run/system_bus_socket"
+    config=$(bus_config system "unix:path=$socket") || return 1
+    harness_spawn system-bus dbus-daemon --nofork --nopidfile --config-file="$config"
+    SYSTEM_BUS_PID=$HARNESS_LAST_PID
+    if ! poll_until "$HARNESS_START_TIMEOUT_S" _harness_alive_and "$SYSTEM_BUS_PID" test -S "$socket"; then
+        _harness_start_failed system-bus "no system bus socket"
+        return 1
+    fi
+    DBUS_SYSTEM_BUS_ADDRESS="unix:path=$socket"
+    export DBUS_SYSTEM_BUS_ADDRESS SYSTEM_BUS_PID
+}
+
+# bus_config TYPE [LISTEN]
+#   Writes a bus configuration of TYPE (session, system) into the scratch dir and prints its path:
+#   everyone may own and call anything, nothing is activated.
+bus_config() {
+    local file="$HARNESS_DIR/$1-bus.conf" listen=${2:-"unix:dir=$HARNESS_DIR/run"}
+    cat >"$file" <<EOF || return 1
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>$1</type>
+  <listen>$listen</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    echo "$file"
 }
 
 # wm_start

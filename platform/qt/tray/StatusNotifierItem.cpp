@@ -164,6 +164,8 @@ public:
             "<arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
             "<method name=\"ContextMenu\"><arg name=\"x\" type=\"i\" direction=\"in\"/>"
             "<arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
+            "<method name=\"ProvideXdgActivationToken\"><arg name=\"token\" type=\"s\" direction=\"in\"/>"
+            "</method>"
             "<method name=\"Scroll\"><arg name=\"delta\" type=\"i\" direction=\"in\"/>"
             "<arg name=\"orientation\" type=\"s\" direction=\"in\"/></method>"
             "<signal name=\"NewTitle\"/><signal name=\"NewIcon\"/><signal name=\"NewAttentionIcon\"/>"
@@ -195,6 +197,18 @@ public:
             return properties(message, connection);
         if (!interface.isEmpty() && interface != kItemInterface)
             return false;
+        if (member == QLatin1String("ProvideXdgActivationToken") && message.arguments().size() == 1) {
+            if (!item_->mayAnswer(message.service(), kReplyOverhead))
+                return true;
+            connection.send(message.createReply());
+            // The host's leave to bring a window forward on Wayland, sent just before the
+            // activation it belongs to: Qt hands it to the compositor at the next window
+            // activation (the window the activation opens), then forgets it.
+            const QByteArray token = message.arguments().constFirst().toString().toUtf8();
+            if (!token.isEmpty() && token.size() < 1024)
+                qputenv("XDG_ACTIVATION_TOKEN", token);
+            return true;
+        }
         QSystemTrayIcon::ActivationReason reason;
         if (member == QLatin1String("Activate"))
             reason = item_->host() == StatusNotifierItem::Host::GnomeShell ? QSystemTrayIcon::DoubleClick

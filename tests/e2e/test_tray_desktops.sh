@@ -41,15 +41,18 @@ readonly REC_SLACK_MS=20 # see test_tray.sh
 readonly APPEAR_MS=5000
 # The host holds the icon within APPEAR_MS of being up; drawing it is up to the host (Plasma's
 # panel loads its tray after it has taken the items).
-readonly DRAWN_MS=20000
+readonly DRAWN_MS=30000
 
 # What each host does with a single click of each button (1 left, 2 middle, 3 right): "speaks" when
 # it passes the click on, "silent" when it keeps it (GNOME's host sends nothing for a single left
 # click and opens its own, empty, menu on the right one). And whether the window manager lets a
 # window off the task list be minimised ("skips"), or the program keeps it on the list ("listed").
+# GNOME's host counts the first left click on the icon after the shell has started as the second
+# of a double-click (its count of clicks starts out unset): that one click opens the window.
+first_left=click
 case "$host" in
-gnome-x11) buttons=(silent speaks silent) taskbar=listed ;;
-gnome-wayland) buttons=(silent speaks silent) taskbar=wayland ;;
+gnome-x11) buttons=(silent speaks silent) taskbar=listed first_left=opens ;;
+gnome-wayland) buttons=(silent speaks silent) taskbar=wayland first_left=opens ;;
 kde | mate | tint2) buttons=(speaks speaks speaks) taskbar=skips ;;
 cinnamon) buttons=(speaks speaks speaks) taskbar=listed ;;
 *)
@@ -183,11 +186,11 @@ click_does() {
     sleep 0.6
 }
 
-# Opens the window with a double-click; checks nothing was said. Sets WIN.
+# Opens the window with a double-click (or CLICKS clicks); checks nothing was said. Sets WIN.
 double_click_opens() {
-    local label=$1 from sounds
+    local label=$1 clicks=${2:-2} from sounds
     from=$(rec_pos)
-    host_click "$ICON_X" "$ICON_Y" 1 2 || harness_fail "$label: double-click"
+    host_click "$ICON_X" "$ICON_Y" 1 "$clicks" || harness_fail "$label: double-click"
     WIN=$(poll_until 5 host_window) || harness_fail "$label: the double-click did not bring the window up"
     poll_until 5 eval '[ "$(rec_pos)" -ge "$((from + 1500))" ]' >/dev/null
     sounds=$(heard | awk -v f="$from" '$2 + 0 >= f + 0')
@@ -231,6 +234,12 @@ not_shown || harness_fail "a window is on screen after start"
 
 # ---- clicks, double-click, task list, minimise
 
+if [ "$first_left" = opens ]; then
+    double_click_opens "first left click (the host's double-click)" 1
+    host_window_minimise "$WIN" || harness_fail "minimise"
+    poll_until 5 not_shown >/dev/null || harness_fail "minimising left the window on screen"
+    sleep 0.6
+fi
 for b in 1 2 3; do
     click_does "$b" "${buttons[b - 1]}" "button $b"
 done

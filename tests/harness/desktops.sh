@@ -163,6 +163,9 @@ host_start() {
 host_stop() {
     local pid
     for pid in "${HOST_PIDS[@]}"; do
+        # A shell in its namespace is told first (unshare itself waits for it); the namespace
+        # ends with it.
+        _host_term_children "$pid"
         harness_stop_pid "$pid"
     done
     HOST_PIDS=()
@@ -260,6 +263,15 @@ host_window_close() {
 _host_spawn() {
     harness_spawn "$@"
     HOST_PIDS+=("$HARNESS_LAST_PID")
+    # Run by the cleanup before the stop registered with the spawn.
+    _harness_register "$HARNESS_LAST_PID" "_host_term_children $HARNESS_LAST_PID"
+}
+
+_host_term_children() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        kill -TERM "$child" 2>/dev/null
+    done
 }
 
 # _host_wait_bus NAME LOG: until NAME is on the bus, while the process started last lives.

@@ -166,6 +166,8 @@ public:
             "<arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
             "<method name=\"ProvideXdgActivationToken\"><arg name=\"token\" type=\"s\" direction=\"in\"/>"
             "</method>"
+            "<method name=\"XAyatanaSecondaryActivate\"><arg name=\"timestamp\" type=\"u\" direction=\"in\"/>"
+            "</method>"
             "<method name=\"Scroll\"><arg name=\"delta\" type=\"i\" direction=\"in\"/>"
             "<arg name=\"orientation\" type=\"s\" direction=\"in\"/></method>"
             "<signal name=\"NewTitle\"/><signal name=\"NewIcon\"/><signal name=\"NewAttentionIcon\"/>"
@@ -196,7 +198,7 @@ public:
         if (interface == kPropertiesInterface)
             return properties(message, connection);
         if (!interface.isEmpty() && interface != kItemInterface)
-            return false;
+            return unknownMethod(message, connection);
         if (member == QLatin1String("ProvideXdgActivationToken") && message.arguments().size() == 1) {
             if (!item_->mayAnswer(message.service(), kReplyOverhead))
                 return true;
@@ -213,14 +215,14 @@ public:
         if (member == QLatin1String("Activate"))
             reason = item_->host() == StatusNotifierItem::Host::GnomeShell ? QSystemTrayIcon::DoubleClick
                                                                            : QSystemTrayIcon::Trigger;
-        else if (member == QLatin1String("SecondaryActivate"))
+        else if (member == QLatin1String("SecondaryActivate") || member == QLatin1String("XAyatanaSecondaryActivate"))
             reason = QSystemTrayIcon::MiddleClick;
         else if (member == QLatin1String("ContextMenu"))
             reason = QSystemTrayIcon::Context;
         else if (member == QLatin1String("Scroll"))
             reason = QSystemTrayIcon::Unknown;
         else
-            return false;
+            return unknownMethod(message, connection);
         if (!item_->mayAnswer(message.service(), kReplyOverhead))
             return true;
         // Answered first: what the activation starts may hold the event loop (a phrase).
@@ -231,6 +233,14 @@ public:
     }
 
 private:
+    // Said in so many words: hosts try methods of their own and fall back only on this error.
+    bool unknownMethod(const QDBusMessage& message, const QDBusConnection& connection) {
+        return reply(message, connection,
+                     message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                                              QStringLiteral("No such method")),
+                     0);
+    }
+
     bool properties(const QDBusMessage& message, const QDBusConnection& connection) {
         const QList<QVariant> arguments = message.arguments();
         const QString member = message.member();

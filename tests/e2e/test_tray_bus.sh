@@ -39,19 +39,7 @@ readonly FLOOD_GROWTH_KB=8192
 readonly FLOOD_CALLS=30000
 
 harness_init "tray-bus-$scenario"
-x_start || harness_fail "no X server"
-bus_start || harness_fail "no session bus"
-wm_start || harness_fail "no window manager"
-sound_start || harness_fail "no sound server"
-
-APP_DIR="$HARNESS_DIR/app"
-mkdir -p "$APP_DIR/WAV"
-"$tonecode" make "$APP_DIR/WAV" >/dev/null || harness_fail "tonecode make"
-REC="$HARNESS_DIR/rec.wav"
-recording_start "$REC" || harness_fail "no recording"
-# shellcheck source=../harness/live_recording.sh
-. "$here/../harness/live_recording.sh"
-live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recording"
+desktop_up x bus wm sound clips record
 
 start_watcher() {
     harness_spawn watcher "$watcher"

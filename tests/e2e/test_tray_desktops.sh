@@ -82,19 +82,8 @@ esac
 
 harness_init "desktop-$host"
 host_init "$host" || harness_fail "host_init"
-[ "$HOST_DISPLAY" = x11 ] && { x_start || harness_fail "no X server"; }
-bus_start || harness_fail "no session bus"
-system_bus_start || harness_fail "no system bus"
-sound_start || harness_fail "no sound server"
-
-APP_DIR="$HARNESS_DIR/app"
-mkdir -p "$APP_DIR/WAV"
-"$tonecode" make "$APP_DIR/WAV" >/dev/null || harness_fail "tonecode make"
-REC="$HARNESS_DIR/rec.wav"
-recording_start "$REC" || harness_fail "no recording"
-# shellcheck source=../harness/live_recording.sh
-. "$here/../harness/live_recording.sh"
-live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recording"
+[ "$HOST_DISPLAY" = x11 ] && desktop_up x
+desktop_up bus system-bus sound clips record
 
 pixels() { PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/../harness/icon_pixels.py" "$@"; }
 not_shown() { ! host_window >/dev/null; }

@@ -38,19 +38,7 @@ readonly APPEAR_MS=5000
 readonly TITLE='^Pelmar-Clock'
 
 harness_init "panel-$host"
-x_start || harness_fail "no X server"
-bus_start || harness_fail "no session bus"
-wm_start || harness_fail "no window manager"
-sound_start || harness_fail "no sound server"
-
-APP_DIR="$HARNESS_DIR/app"
-mkdir -p "$APP_DIR/WAV"
-"$tonecode" make "$APP_DIR/WAV" >/dev/null || harness_fail "tonecode make"
-REC="$HARNESS_DIR/rec.wav"
-recording_start "$REC" || harness_fail "no recording"
-# shellcheck source=../harness/live_recording.sh
-. "$here/../harness/live_recording.sh"
-live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recording"
+desktop_up x bus wm sound clips record
 
 pixels() { PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/../harness/icon_pixels.py" "$@"; }
 shown_window() { window_of "$APP_PID" "$TITLE"; }

@@ -62,6 +62,46 @@ harness_init() {
     _harness_register "$!" "harness_stop_pid $!"
 }
 
+# desktop_up PIECE...
+#   The private desktop of a test in one call, each PIECE in the order given, failing the test
+#   (harness_fail) with what did not come up:
+#     x           Xvfb (x_start)                   bus      the session bus (bus_start)
+#     system-bus  a stand-in system bus            wm       openbox (wm_start)
+#     tray        trayer (tray_start)              sound    the PulseAudio server (sound_start)
+#     clips       the tone-coded clips in APP_DIR/WAV (APP_DIR defaults to $HARNESS_DIR/app),
+#                 made by the test's $tonecode
+#     record      the null sink's monitor recorded into REC ($HARNESS_DIR/rec.wav), read live
+#                 (live_recording.sh)
+desktop_up() {
+    local piece
+    for piece in "$@"; do
+        case "$piece" in
+        x) x_start || harness_fail "no X server" ;;
+        bus) bus_start || harness_fail "no session bus" ;;
+        system-bus) system_bus_start || harness_fail "no system bus" ;;
+        wm) wm_start || harness_fail "no window manager" ;;
+        tray) tray_start || harness_fail "no tray host" ;;
+        sound) sound_start || harness_fail "no sound server" ;;
+        clips)
+            APP_DIR=${APP_DIR:-"$HARNESS_DIR/app"}
+            export APP_DIR
+            mkdir -p "$APP_DIR/WAV"
+            "${tonecode:?desktop_up clips: the test sets tonecode}" make "$APP_DIR/WAV" >/dev/null ||
+                harness_fail "tonecode make"
+            ;;
+        record)
+            REC=${REC:-"$HARNESS_DIR/rec.wav"}
+            recording_start "$REC" || harness_fail "no recording"
+            # shellcheck source=live_recording.sh
+            . "$_HARNESS_LIB/live_recording.sh"
+            live_recording_init "$REC" "${tonecode:?desktop_up record: the test sets tonecode}" ||
+                harness_fail "no header in the recording"
+            ;;
+        *) harness_fail "desktop_up: no such piece: $piece" ;;
+        esac
+    done
+}
+
 # harness_viewable WIN
 #   True when window WIN and all its ancestors are mapped.
 harness_viewable() {

@@ -413,8 +413,10 @@ void StatusNotifierItem::registerName() {
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
     call << serviceName_;
-    // Never wait for the watcher on the UI thread: a busy panel would freeze the clock.
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kBusCallTimeoutMs), this);
+    // Never wait for the watcher on the UI thread: a busy panel would freeze the clock. GNOME
+    // Shell's answers only once it has read the item, which on a loaded machine takes seconds;
+    // nothing waits for the answer but the warning.
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kWatcherAnswerTimeoutMs), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
         const QDBusPendingReply<> reply = *done;
         if (reply.isError())

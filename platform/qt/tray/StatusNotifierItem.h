@@ -57,8 +57,10 @@ public:
     QString serviceName() const { return serviceName_; }
     Host host() const { return host_; }
 
-    /// Every call on the bus gives up after this long.
+    /// Every call on the bus that the item's state waits for gives up after this long.
     static constexpr int kBusCallTimeoutMs = 2000;
+    /// But the watcher's answer to a registration, which only a warning waits for.
+    static constexpr int kWatcherAnswerTimeoutMs = 25000;
     /// What one peer may be sent at once, and how fast that refills: a host reads the icon once
     /// per change and the tooltip once a second (KDE reads every property then, about 20 KB).
     static constexpr std::size_t kPeerBurstBytes = 256 * 1024;

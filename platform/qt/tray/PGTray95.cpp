@@ -66,6 +66,9 @@ TrayIcon95::TrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend
     clickTimer_.setTimerType(Qt::PreciseTimer);
     connect(&clickTimer_, &QTimer::timeout, this, &TrayIcon95::clickWaitRanOut);
     connect(backend_, &platform::TrayIconBackend::activated, this, &TrayIcon95::activated);
+    // Used by the ShowApp the activation asks for, whose window it lets the compositor bring up.
+    connect(backend_, &platform::TrayIconBackend::activationToken, this,
+            [](const QString& token) { application().setActivationTokens(token, QString()); });
     connect(&application(), &QtApplication::OnMinimize, this, [this] {
         state_.applicationMinimized();
         Q_EMIT OnAppMinimize(this);

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPointer>
 #include <QtEndian>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -204,18 +205,21 @@ public:
                 return true;
             connection.send(message.createReply());
             // The host's leave to bring a window forward on Wayland, sent just before the
-            // activation it belongs to: Qt hands it to the compositor at the next window
-            // activation (the window the activation opens), then forgets it.
-            const QByteArray token = message.arguments().constFirst().toString().toUtf8();
-            if (!token.isEmpty() && token.size() < 1024)
-                qputenv("XDG_ACTIVATION_TOKEN", token);
+            // activation it belongs to (the window that activation opens). Tokens are short
+            // printable ASCII; anything else is no token.
+            const QString token = message.arguments().constFirst().toString();
+            const bool printable = std::all_of(
+                token.begin(), token.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+            if (!token.isEmpty() && printable && token.size() <= 1024)
+                Q_EMIT item_->activationTokenProvided(token);
             return true;
         }
         QSystemTrayIcon::ActivationReason reason;
         if (member == QLatin1String("Activate"))
             reason = item_->host() == StatusNotifierItem::Host::GnomeShell ? QSystemTrayIcon::DoubleClick
                                                                            : QSystemTrayIcon::Trigger;
-        else if (member == QLatin1String("SecondaryActivate") || member == QLatin1String("XAyatanaSecondaryActivate"))
+        else if (member == QLatin1String("SecondaryActivate") ||
+                 member == QLatin1String("XAyatanaSecondaryActivate"))
             reason = QSystemTrayIcon::MiddleClick;
         else if (member == QLatin1String("ContextMenu"))
             reason = QSystemTrayIcon::Context;

@@ -68,6 +68,8 @@ public:
 
 Q_SIGNALS:
     void activated(QSystemTrayIcon::ActivationReason reason);
+    /// The host's xdg-activation token for the activation that follows (GNOME Shell's sends one).
+    void activationTokenProvided(const QString& token);
 
 private:
     friend class StatusNotifierItemObject;

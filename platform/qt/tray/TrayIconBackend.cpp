@@ -53,6 +53,7 @@ public:
                 [this](QSystemTrayIcon::ActivationReason reason) {
                     Q_EMIT activated(reason, ClickWait::Host::ActivationsOnly);
                 });
+        connect(item_, &StatusNotifierItem::activationTokenProvided, this, &TrayIconBackend::activationToken);
         // A panel that restarts brings a new watcher, which knows nothing of the items before it.
         connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
                 [this](const QString&, const QString&, const QString& newOwner) {

@@ -12,7 +12,8 @@
 # the others); the tooltip carries the time; a click of each button the host passes on says the
 # time after the click wait, and one it keeps to itself says nothing; a double-click opens the
 # window and says nothing, off the task list where the window manager lets a window that skips it
-# be minimised; minimising takes it off the screen and a double-click brings it back; after the
+# be minimised; minimising takes it off the screen and a double-click brings it back (on Wayland a
+# second start does too); after the
 # desktop's tray restarts the icon is back within 5 s and a click speaks; closing the window ends
 # the program and takes the icon away. A host that cannot run here is skipped (77) with the reason.
 set -u
@@ -239,6 +240,16 @@ host_window_minimise "$WIN" || harness_fail "minimise"
 poll_until 5 not_shown >/dev/null || harness_fail "minimising left the window on screen"
 echo "minimise: the window left the screen"
 double_click_opens "double-click after the minimise"
+if [ "$HOST_DISPLAY" = wayland ]; then
+    # A second start brings the minimised window back as a double-click does.
+    host_window_minimise "$WIN" || harness_fail "minimise before the second start"
+    poll_until 5 not_shown >/dev/null || harness_fail "minimising before the second start left the window"
+    (cd "$APP_DIR" && exec timeout 15 env QT_QPA_PLATFORM=wayland "$binary") >>"$HARNESS_DIR/log/second.log" 2>&1
+    second=$?
+    [ "$second" -eq 0 ] || harness_fail "the second start ended with $second: $(tail -3 "$HARNESS_DIR/log/second.log")"
+    poll_until 5 host_window >/dev/null || harness_fail "a second start left the minimised window off the screen"
+    echo "second start: the minimised window is back on screen"
+fi
 
 # ---- the desktop's tray restarts (its shell on GNOME and Cinnamon)
 

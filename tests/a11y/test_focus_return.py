@@ -8,9 +8,10 @@ The window is opened by a second start as soon as the program answers on the acc
 (a user who opens it right after login), then minimised through the window manager and brought
 back, once per row of RETURNS, the moment the window manager has let go of it. After each return
 the control that had the focus before the minimise has it again, a focus event for it reached the
-accessibility bus, and Tab moves the focus on (the keyboard works in the window). A window brought
-back within about 100 ms of the minimise (more while the program is busy) used to come back with
-no focus at all: no event, and keys went nowhere.
+accessibility bus, and Tab moves the focus on (the keyboard works in the window). A window whose
+request to come back reached the program within about 100 ms of the minimise (more while it was
+busy) used to come back with no focus at all: no event, and keys went nowhere. The request that a
+second start sends, made straight on the session bus, comes soonest.
 """
 
 import os
@@ -20,24 +21,32 @@ import time
 import a11y_session as s
 import window_control as w
 
-# The settings tab's first controls in Tab order.
-ORDER = [
+# The settings tab's controls in Tab order, round and round.
+CYCLE = [
     ("push button", '"Сказать"'),  # say1
     ("spin button", "Интервал в минутах"),  # SpinEdit1
     ("text", "Время следующего напоминания"),  # Edit3
     ("check box", "Проговаривать через каждые(ю)"),  # CheckBox1
     ("check box", "Напомнить в"),  # CheckBox2
     ("check box", "Проговаривать каждый час"),  # CheckBox3
+    ("spin button", "Час напоминания"),  # SpinEdit2
+    ("spin button", "Минута напоминания"),  # SpinEdit3
+    ("page tab list", "Настройки"),  # the tab bar, named after its current tab
 ]
-# How the window comes back: by a launcher's second start, and by a double-click on the tray icon.
+# How the window comes back: by a launcher's second start, by the request it sends made at once,
+# and by a double-click on the tray icon.
 RETURNS = [
     ("a second start", w.second_start),
     ("a double-click on the tray icon", w.double_click_tray_icon),
+    ("the request of a second start", w.ask_to_show),
     ("a second start", w.second_start),
-    ("a second start", w.second_start),
+    ("the request of a second start", w.ask_to_show),
+    ("a double-click on the tray icon", w.double_click_tray_icon),
+    ("the request of a second start", w.ask_to_show),
+    ("the request of a second start", w.ask_to_show),
 ]
-# The focus event came within 0.5 s of the request in every run measured, the machine loaded
-# (load average 25 on 15 cores) or not.
+# The focus was back within 0.7 s of the request in every run measured, with the load average up
+# to 39 on 15 cores.
 FOCUS_TIMEOUT_S = 10
 
 
@@ -58,7 +67,7 @@ def focus_arrives(app, events, what, want, since):
 
 
 def tab(app, events, now):
-    want = ORDER[ORDER.index(now) + 1]
+    want = CYCLE[(CYCLE.index(now) + 1) % len(CYCLE)]
     pressed = time.monotonic()
     subprocess.run(["xdotool", "key", "Tab"], check=True)
     focus_arrives(app, events, "Tab", want, pressed)
@@ -73,9 +82,9 @@ def check():
     asked = time.monotonic()
     age_ms = time.time() * 1000 - int(os.environ["APP_STARTED_MS"])
     w.second_start()
-    focus_arrives(app, events, f"opened by a second start {age_ms:.0f} ms after the program started", ORDER[0],
+    focus_arrives(app, events, f"opened by a second start {age_ms:.0f} ms after the program started", CYCLE[0],
                   asked)
-    now = tab(app, events, ORDER[0])
+    now = tab(app, events, CYCLE[0])
     for how, bring_back in RETURNS:
         w.minimise()
         events.take()

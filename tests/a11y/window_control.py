@@ -9,7 +9,14 @@ runs in APP_DIR (or the scratch dir), where the first one runs. Every wait polls
 import os
 import subprocess
 
+from gi.repository import Gio, GLib
+
 import a11y_session as s
+
+# Where the running clock takes a later start's request to show its window.
+CLOCK_BUS_NAME = "org.example.pelmar_clock"
+CLOCK_PATH = "/org/example/pelmar_clock"
+CLOCK_INTERFACE = "org.example.pelmar_clock.Clock"
 
 
 def second_start():
@@ -21,6 +28,14 @@ def second_start():
                           stderr=subprocess.DEVNULL)
     if done.returncode != 0:
         s.fail(f"the second start ended with status {done.returncode}")
+
+
+def ask_to_show():
+    """Sends the running clock the request a second start sends (with no launcher's tokens), on
+    the session bus: it reaches the clock sooner than a whole second start."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync(CLOCK_BUS_NAME, CLOCK_PATH, CLOCK_INTERFACE, "ShowApp", GLib.Variant("(a{sv})", ({},)), None,
+                  Gio.DBusCallFlags.NONE, 10000, None)
 
 
 def double_click_tray_icon():

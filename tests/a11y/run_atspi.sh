@@ -10,7 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../harness/desktop.sh"
 # shellcheck source=atspi_bus.sh
 . "$here/atspi_bus.sh"
-program=$(realpath "$1")
+PROGRAM=$(realpath "$1")
+export PROGRAM # for a second start
 script=$2
 shift 2
 
@@ -23,7 +24,7 @@ atspi_bus_start || harness_fail "atspi_bus_start"
 
 wm_start || harness_fail "wm_start"
 tray_start || harness_fail "tray_start"
-app_start "$program" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+app_start "$PROGRAM" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 TRAY_ICON=$(tray_icon_of "$APP_PID") || harness_fail "the program's tray icon did not appear"
 export APP_PID TRAY_ICON
 

@@ -19,13 +19,18 @@ import subprocess
 import sys
 import time
 
+import pyatspi
+
 import a11y_session as s
 import orca_speech as o
+import window_control as w
 
-TITLE = r"Pelmar-Clock v2\.0 +Time:\d\d:\d\d:\d\d\."
+# Until the clock's first tick, a second after the start, the caption and say1's tooltip are the
+# window design's.
+TITLE = r"Pelmar-Clock v2\.0( +Time:\d\d:\d\d:\d\d)?\."
 PAGE = "Настройки"  # the stack of pages, named after its tab
 SAY = r'"Сказать" нажимаемая кнопка\.'
-SAY_HINT = r"\d\d:\d\d:\d\d\."  # say1's tooltip, the time it would say
+SAY_HINT = r"(\d\d:\d\d:\d\d|Pelmar)\."  # say1's tooltip, the time it would say
 TAB = "табуляция "
 SHIFT = "левый shift "
 # The settings tab's controls in Tab order after say1, as Orca reads them on arrival.
@@ -46,37 +51,15 @@ def key(name):
     subprocess.run(["xdotool", "key", name], check=True)
 
 
-def second_start():
-    """Starts the program again as a user would, from a launcher: it hands the request to the
-    running clock and ends."""
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    done = subprocess.run([os.environ["PROGRAM"]], cwd=os.environ["APP_DIR"], env=env, timeout=30,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if done.returncode != 0:
-        s.fail(f"the second start ended with status {done.returncode}")
-
-
-def main_window():
-    out = subprocess.run(["xdotool", "search", "--all", "--pid", os.environ["APP_PID"], "--onlyvisible", "--name",
-                          "^Pelmar-Clock"], capture_output=True, text=True).stdout.split()
-    return out[0] if out else None
-
-
-def wm_state(window):
-    out = subprocess.run(["xprop", "-id", window, "WM_STATE"], capture_output=True, text=True).stdout
-    return "Iconic" if "Iconic" in out else "Normal" if "Normal" in out else "Withdrawn"
-
-
-def minimise(app, speech):
-    """Minimises the window through the window manager, which sends it to the tray: once the
-    window manager has let go of it (withdrawn), a start after it finds it in the tray."""
-    window = main_window()
-    subprocess.run(["xdotool", "windowminimize", window], check=True)
-    s.poll("the window to leave the screen", 10, lambda: True if main_window() is None else None)
-    s.poll("the window manager to let go of the window", 10,
-           lambda: True if wm_state(window) == "Withdrawn" else None)
+def minimise(speech):
+    w.minimise()
     # Orca has nothing to say about a window that went away without a key press.
     speech.mark()
+
+
+def inactive(app):
+    window = s.showing_window(app)
+    return window is not None and not s.states(window).contains(pyatspi.STATE_ACTIVE)
 
 
 def check_tray(app, speech):
@@ -136,14 +119,14 @@ def check_phrase(app, speech):
 
 
 def check_second_start(app, speech):
-    second_start()
+    w.second_start()
     o.expect("second start, the window never opened", speech.take("the window brought up", SAY_HINT),
              [TITLE, PAGE, SAY, SAY_HINT])
     key("Tab")
     o.expect("Tab", speech.take("Tab", WALK[0][-1]), [TAB] + WALK[0])
 
-    minimise(app, speech)
-    second_start()
+    minimise(speech)
+    w.second_start()
     o.expect("second start, the window minimised to the tray", speech.take("the window brought up", WALK[0][-1]),
              [TITLE, PAGE] + WALK[0])
 
@@ -154,8 +137,16 @@ def check_second_start(app, speech):
         s.poll("the other window to take the focus", 10,
                lambda: True if subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True,
                                               text=True).stdout.strip() == "other" else None)
+        # The clock counts its window as left once the focus has stayed away for a moment (Qt waits
+        # 100 ms for it to come back, longer while busy); a start sooner than that brings up a
+        # window that, to it and to a screen reader, never went inactive, and nothing is said. A
+        # user reading the other window gives it that moment.
+        went = time.monotonic()
+        s.poll("the clock to count its window inactive", 10, lambda: True if inactive(app) else None)
+        print(f"the clock counted its window inactive {round((time.monotonic() - went) * 1000)} ms after the other "
+              "window took the focus")
         speech.mark()
-        second_start()
+        w.second_start()
         o.expect("second start, the window behind another", speech.take("the window brought up", WALK[0][-1]),
                  [TITLE, PAGE] + WALK[0])
     finally:
@@ -163,27 +154,11 @@ def check_second_start(app, speech):
         other.wait(timeout=10)
 
 
-def settled():
-    """Waits until the clock has run for SETTLED_S: it is brought up the way a user meets it,
-    long after it started. A window first brought up within about two seconds of the start (as
-    the check could) and later minimised came back without a single focus event on the
-    accessibility bus, for Orca or any other client (seen with this check; not so after 2.5 s)."""
-    started = float(subprocess.run(["ps", "-o", "etimes=", "-p", os.environ["APP_PID"]], capture_output=True,
-                                   text=True).stdout or 0)
-    s.poll("the clock to run for a while", SETTLED_S + 5,
-           lambda: True if time.monotonic() - begun + started >= SETTLED_S else None)
-
-
-SETTLED_S = 4
-begun = time.monotonic()
-
-
 def check():
     case = sys.argv[1]
     speech = o.Speech()
     speech.started()
     app = s.find_app(int(os.environ["APP_PID"]))
-    settled()
     speech.mark()
     {"tray": check_tray, "second-start": check_second_start, "phrase": check_phrase}[case](app, speech)
     print(f"PASS: what Orca says, {case}")

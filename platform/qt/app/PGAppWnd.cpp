@@ -49,6 +49,7 @@ void QtApplication::adoptWidget(QWidget* form, TForm* owner) {
     form->installEventFilter(this);
     allowedActions_ =
         std::make_unique<platform::AllowedActionsWatch>(form, [this] { allowedActionsChanged(); });
+    activeWindowSync_ = std::make_unique<platform::ActiveWindowSync>(form);
 }
 
 void QtApplication::allowedActionsChanged() {

@@ -3,6 +3,7 @@
 // The application object: its main form, the run loop, minimise/restore, and the end of the program.
 
 #include "platform/components/TApplication.h"
+#include "platform/qt/app/ActiveWindowSync.h"
 #include "platform/qt/app/TaskbarHint.h"
 
 #include <QObject>
@@ -28,6 +29,8 @@ public:
 /// manager that then takes the minimise action away from the form (mutter, muffin) gets the form
 /// with a taskbar entry instead, from then on: minimising must stay possible. Closing the
 /// main form, SIGTERM, SIGINT, SIGHUP and the end of the desktop session end the run loop with status 0.
+/// The main form becomes the active window whenever the window system gives it the focus, also when
+/// it comes back right after it was hidden (see ActiveWindowSync).
 class QtApplication : public QObject, public TApplication {
     Q_OBJECT
 public:
@@ -106,6 +109,7 @@ private:
     bool minimiseNeedsTaskbarEntry_ = false;
     bool initialized_ = false;
     std::unique_ptr<platform::AllowedActionsWatch> allowedActions_;
+    std::unique_ptr<platform::ActiveWindowSync> activeWindowSync_;
     // The accessible window was made anew for a bringing up that has not yet ended in an
     // activation (see ShowMainForm).
     bool renewedSinceActive_ = false;

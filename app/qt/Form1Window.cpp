@@ -3,6 +3,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/qt/Form1Stored.h"
+#include "platform/qt/tray/TrayIconBackend.h"
 #include "platform/qt/widgets/QtButton.h"
 #include "platform/qt/widgets/QtCheckBox.h"
 #include "platform/qt/widgets/QtEdit.h"
@@ -15,20 +16,41 @@ std::unique_ptr<platform::FormWindow> createForm1Window(::TForm1& form) {
 }
 
 namespace qt {
+namespace {
+
+// The fixed layout was drawn for an 11 px font on a 13 px line, whatever the desktop's size.
+// Its labels have room for letters narrower than Arial's: Arial Narrow's widths (Liberation Sans
+// Narrow's) leave them all some air; Debian's default sans, DejaVu, overran it even condensed.
+QFont designFont(QFont font) {
+    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
+    font.setPixelSize(11);
+    return font;
+}
+
+// What the controls' first text layout needs and every thread shares: the font database, and
+// the window's font found in it with its fallbacks (Qt's font database is thread-safe).
+void loadTextStack() {
+    const QFontMetrics metrics(designFont(QFont()));
+    static_cast<void>(metrics.horizontalAdvance(QStringLiteral("Проговаривать каждый час")));
+}
+
+} // namespace
 
 Form1Window& windowOf(const ::TForm1& form) {
     return *static_cast<Form1Window*>(form.Window());
 }
 
-template <class Component, class... Stored> Component* Form1Window::adapt(Stored&&... stored) {
-    auto component = std::make_unique<Component>(std::forward<Stored>(stored)...);
-    Component* raw = component.get();
-    components_.push_back(std::move(component));
-    return raw;
-}
-
 // The Ui members are value-initialised: null until the controls are built.
-Form1Window::Form1Window(::TForm1& form) : Ui::TForm1() {
+Form1Window::Form1Window(::TForm1& form)
+    : Ui::TForm1(), say1_(std::make_unique<platform::qt::QtButton>(stored::say1)),
+      button2_(std::make_unique<platform::qt::QtButton>(stored::Button2)),
+      checkBox1_(std::make_unique<platform::qt::QtCheckBox>(stored::CheckBox1)),
+      checkBox2_(std::make_unique<platform::qt::QtCheckBox>(stored::CheckBox2)),
+      checkBox3_(std::make_unique<platform::qt::QtCheckBox>(stored::CheckBox3)),
+      spinEdit1_(std::make_unique<platform::qt::QtSpinEdit>(stored::SpinEdit1)),
+      spinEdit2_(std::make_unique<platform::qt::QtSpinEdit>(stored::SpinEdit2)),
+      spinEdit3_(std::make_unique<platform::qt::QtSpinEdit>(stored::SpinEdit3)),
+      edit3_(std::make_unique<platform::qt::QtEdit>(stored::Edit3, clMenu)) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -47,44 +69,28 @@ Form1Window::Form1Window(::TForm1& form) : Ui::TForm1() {
     tray->setAutoPopup(true);
     tray->setHint("Pelmar-Clock");
     tray->setOptions(TPGTrayIconOptions(toMinimizeToTray) | toHideTaskBarIconOnShowApp);
+    // Every press, double-click or menu request on the icon, as soon as the tray reports it.
+    if (auto* backend = tray->findChild<platform::TrayIconBackend*>())
+        connect(backend, &platform::TrayIconBackend::activated, this, &Form1Window::prepareControls);
 
-    using platform::qt::QtButton, platform::qt::QtCheckBox, platform::qt::QtEdit, platform::qt::QtSpinEdit;
-    auto* say1Component = adapt<QtButton>(stored::say1);
-    auto* button2Component = adapt<QtButton>(stored::Button2);
-    auto* checkBox1Component = adapt<QtCheckBox>(stored::CheckBox1);
-    auto* checkBox2Component = adapt<QtCheckBox>(stored::CheckBox2);
-    auto* checkBox3Component = adapt<QtCheckBox>(stored::CheckBox3);
-    auto* spinEdit1Component = adapt<QtSpinEdit>(stored::SpinEdit1);
-    auto* spinEdit2Component = adapt<QtSpinEdit>(stored::SpinEdit2);
-    auto* spinEdit3Component = adapt<QtSpinEdit>(stored::SpinEdit3);
-    auto* edit3Component = adapt<QtEdit>(stored::Edit3, clMenu);
-    attachments_ = {
-        [=, this] { say1Component->attach(say1); },
-        [=, this] { button2Component->attach(Button2); },
-        [=, this] { checkBox1Component->attach(CheckBox1); },
-        [=, this] { checkBox2Component->attach(CheckBox2); },
-        [=, this] { checkBox3Component->attach(CheckBox3); },
-        [=, this] { spinEdit1Component->attach(SpinEdit1); },
-        [=, this] { spinEdit2Component->attach(SpinEdit2); },
-        [=, this] { spinEdit3Component->attach(SpinEdit3); },
-        [=, this] { edit3Component->attach(Edit3); },
-    };
-    form.say1 = say1Component;
-    form.Button2 = button2Component;
-    form.CheckBox1 = checkBox1Component;
-    form.CheckBox2 = checkBox2Component;
-    form.CheckBox3 = checkBox3Component;
-    form.SpinEdit1 = spinEdit1Component;
-    form.SpinEdit2 = spinEdit2Component;
-    form.SpinEdit3 = spinEdit3Component;
-    form.Edit3 = edit3Component;
+    form.say1 = say1_.get();
+    form.Button2 = button2_.get();
+    form.CheckBox1 = checkBox1_.get();
+    form.CheckBox2 = checkBox2_.get();
+    form.CheckBox3 = checkBox3_.get();
+    form.SpinEdit1 = spinEdit1_.get();
+    form.SpinEdit2 = spinEdit2_.get();
+    form.SpinEdit3 = spinEdit3_.get();
+    form.Edit3 = edit3_.get();
     form.Timer1 = timer;
     form.PGTrayIcon951 = tray;
 }
 
 Form1Window::~Form1Window() {
-    // The components go before the widgets they stand for, so no late notice reaches a handler.
-    components_.clear();
+    if (textStack_) {
+        textStack_->wait();
+        delete textStack_;
+    }
 }
 
 void Form1Window::buildControls() {
@@ -95,13 +101,7 @@ void Form1Window::buildControls() {
     const QString caption = windowTitle();
     setupUi(this);
     setWindowTitle(caption);
-    // The fixed layout was drawn for an 11 px font on a 13 px line, whatever the desktop's size.
-    // Its labels have room for letters narrower than Arial's: Arial Narrow's widths (Liberation
-    // Sans Narrow's) leave them all some air; Debian's default sans, DejaVu, overran it even condensed.
-    QFont designFont = font();
-    designFont.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
-    designFont.setPixelSize(11);
-    setFont(designFont);
+    setFont(designFont(font()));
     Button2->setText(QString::fromUtf8(HomePageAddress));
     Label6->setText(QStringLiteral("Автор: ") + QString::fromUtf8(PELMAR_AUTHOR_NAME) +
                     QStringLiteral(" (Pelmar)"));
@@ -113,9 +113,23 @@ void Form1Window::buildControls() {
     say1->setFocus();
     // Each widget takes its component's state before the component listens to it, so the
     // hand-over notifies nothing.
-    for (const auto& attach : attachments_)
-        attach();
-    attachments_.clear();
+    say1_->attach(say1);
+    button2_->attach(Button2);
+    checkBox1_->attach(CheckBox1);
+    checkBox2_->attach(CheckBox2);
+    checkBox3_->attach(CheckBox3);
+    spinEdit1_->attach(SpinEdit1);
+    spinEdit2_->attach(SpinEdit2);
+    spinEdit3_->attach(SpinEdit3);
+    edit3_->attach(Edit3);
+}
+
+void Form1Window::prepareControls() {
+    if (built_ || textStack_)
+        return;
+    textStack_ = QThread::create(loadTextStack);
+    connect(textStack_, &QThread::finished, this, &Form1Window::buildControls);
+    textStack_->start();
 }
 
 void Form1Window::setVisible(bool visible) {

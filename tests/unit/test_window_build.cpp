@@ -3,6 +3,7 @@
 // stands in for its control. What the logic sees (values, notifications) and what the window shows
 // once opened must be the same as with the controls built at once.
 #include "fixtures.h"
+#include "platform/qt/tray/TrayIconBackend.h"
 #include "platform/qt/widgets/colors.h"
 #include "schedule/ClockTick.h"
 
@@ -114,6 +115,8 @@ class TestWindowBuild : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void nothingIsBuiltUntilTheFirstShow();
+    void aPressOnTheIconBuildsThem_data();
+    void aPressOnTheIconBuildsThem();
     void storedValuesAreTheDescriptions();
     void laterIsTheSameAsAtOnce_data();
     void laterIsTheSameAsAtOnce();
@@ -138,6 +141,38 @@ void TestWindowBuild::nothingIsBuiltUntilTheFirstShow() {
     QCOMPARE(tabOrder(f.window).mid(0, 9),
              (QStringList{"focus on say1", "say1", "SpinEdit1", "Edit3", "CheckBox1", "CheckBox2",
                           "CheckBox3", "SpinEdit2", "SpinEdit3"}));
+}
+
+// The first press of a double-click comes a moment before the second: the controls are built
+// in between, so that the window opens as quickly as it did with them built at start.
+void TestWindowBuild::aPressOnTheIconBuildsThem_data() {
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<platform::ClickWait::Host>("host");
+    QTest::addRow("left press, XEmbed")
+        << QSystemTrayIcon::Trigger << platform::ClickWait::Host::ReportsDoubleClicks;
+    QTest::addRow("right press, XEmbed")
+        << QSystemTrayIcon::Context << platform::ClickWait::Host::ReportsDoubleClicks;
+    QTest::addRow("middle press, XEmbed")
+        << QSystemTrayIcon::MiddleClick << platform::ClickWait::Host::ReportsDoubleClicks;
+    QTest::addRow("activation, StatusNotifierItem")
+        << QSystemTrayIcon::Trigger << platform::ClickWait::Host::ActivationsOnly;
+}
+
+void TestWindowBuild::aPressOnTheIconBuildsThem() {
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(platform::ClickWait::Host, host);
+    UnbuiltForm f;
+    f.form.Timer1->setEnabled(false);
+    auto* icon = f.window.tray->findChild<platform::TrayIconBackend*>();
+    QVERIFY(icon);
+    QVERIFY(!f.window.controlsBuilt());
+    const QString before = logicView(f.form);
+    Q_EMIT icon->activated(reason, host);
+    // The fonts are loaded on a thread of their own first, so the press is not held up.
+    QTRY_VERIFY(f.window.controlsBuilt());
+    QVERIFY(!f.window.isVisible());
+    QCOMPARE(widgetView(f.window), before);
+    QCOMPARE(logicView(f.form), before);
 }
 
 // The components' own start values are the window description's, as the widgets get them.

@@ -12,8 +12,8 @@
 
 namespace platform::qt {
 
-/// Until attach() the button keeps its state itself, exactly as the widget would (no click can
-/// come); from then on the widget holds it.
+/// Until attach() the button keeps its state itself, exactly as the
+/// widget would (no click can come); from then on the widget holds it.
 class QtButton final : public TButton {
 public:
     explicit QtButton(const ButtonValues& stored);

@@ -11,8 +11,8 @@
 
 namespace platform::qt {
 
-/// Until attach() the box keeps its state itself and raises OnClick for each change of it, as the
-/// widget does; from then on the widget holds it.
+/// Until attach() the box keeps its state itself and raises OnClick
+/// for each change of it, as the widget does; from then on the widget holds it.
 class QtCheckBox final : public TCheckBox {
 public:
     explicit QtCheckBox(const CheckBoxValues& stored);

@@ -11,7 +11,8 @@
 
 namespace platform::qt {
 
-/// Until attach() the edit keeps its text and colour itself; from then on the widget holds them.
+/// Until attach() the edit keeps its text and colour itself; from then
+/// on the widget holds them.
 class QtEdit final : public TEdit {
 public:
     QtEdit(const EditValues& stored, TColor color);

@@ -31,7 +31,8 @@ void QtSpinEdit::attach(SpinEditWidget* spin) {
     spin_ = spin;
     spin->setMinValue(min_);
     spin->setMaxValue(max_);
-    spin->setValue(spinedit::valueOf(text_, min_, max_));
+    // The text as it stands: what the user typed, beyond the range or spelling no number, too.
+    spin->setText(QString::fromStdString(text_));
     changed_ =
         QObject::connect(spin, &SpinEditWidget::OnChange, spin, [this] { raiseEvent(OnChange, this); });
     clicked_ = QObject::connect(spin, &SpinEditWidget::OnClick, spin, [this] { raiseEvent(OnClick, this); });

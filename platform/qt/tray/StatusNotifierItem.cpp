@@ -14,6 +14,7 @@
 #include <QList>
 #include <QtEndian>
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -134,10 +135,14 @@ public:
     bool itemIsMenu() const { return false; }
     QString noName() const { return {}; }
     ItemImages noImages() const { return {}; }
-    ItemImages iconPixmap() const { return images_; }
+    ItemImages iconPixmap() const {
+        if (!images_)
+            images_ = imagesOf(item_->icon());
+        return *images_;
+    }
     ItemToolTip toolTip() const { return {{}, {}, item_->toolTip(), {}}; }
 
-    void iconChanged() { images_ = imagesOf(item_->icon()); }
+    void iconChanged() { images_.reset(); }
 
 public Q_SLOTS:
     void Activate(int, int) { Q_EMIT item_->activated(QSystemTrayIcon::Trigger); }
@@ -155,7 +160,9 @@ Q_SIGNALS:
 
 private:
     StatusNotifierItem* item_;
-    ItemImages images_; // converted once per icon, not on every host's read
+    // Converted once per icon at the first host's read, not on every read, and never while the
+    // icon is shown by XEmbed and no host reads them.
+    mutable std::optional<ItemImages> images_;
 };
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)

@@ -3,6 +3,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/qt/Form1Stored.h"
+#include "platform/qt/sound/sound_module.h"
 #include "platform/qt/tray/TrayIconBackend.h"
 #include "platform/qt/widgets/QtButton.h"
 #include "platform/qt/widgets/QtCheckBox.h"
@@ -27,11 +28,14 @@ QFont designFont(QFont font) {
     return font;
 }
 
-// What the controls' first text layout needs and every thread shares: the font database, and
-// the window's font found in it with its fallbacks (Qt's font database is thread-safe).
-void loadTextStack() {
+// What a press on the icon is likely to be followed by, loaded off the event loop: for the
+// window's first text layout what every thread shares, the font database and the window's font
+// found in it with its fallbacks (Qt's font database is thread-safe); for the phrase a single
+// click says, the sound module.
+void loadAheadOfPress() {
     const QFontMetrics metrics(designFont(QFont()));
     static_cast<void>(metrics.horizontalAdvance(QStringLiteral("Проговаривать каждый час")));
+    platform::preloadSoundModule();
 }
 
 } // namespace
@@ -127,7 +131,7 @@ void Form1Window::buildControls() {
 void Form1Window::prepareControls() {
     if (built_ || textStack_)
         return;
-    textStack_ = QThread::create(loadTextStack);
+    textStack_ = QThread::create(loadAheadOfPress);
     connect(textStack_, &QThread::finished, this, &Form1Window::buildControls);
     textStack_->start();
 }

@@ -27,10 +27,10 @@ namespace app::qt {
 /// layout they bring in) are not built at start: each component holds its control's state and
 /// raises its notifications itself until then, so the logic sees the same either way. The first
 /// press on the tray icon may be the first half of the double-click that opens the window: it
-/// has the font database loaded on a thread of its own (which may take long where the font
-/// caches are stale, and must not hold up the click) and the controls built once it is done, in
-/// the wait for the second press. The first show builds them at the latest. The widget members
-/// of Ui::TForm1 are null until then.
+/// has the font database (and the sound module, for a single click's phrase) loaded on a thread
+/// of its own (which may take long where the font caches are stale, and must not hold up the
+/// click) and the controls built once that is done, in the wait for the second press. The first
+/// show builds them at the latest. The widget members of Ui::TForm1 are null until then.
 class Form1Window final : public QWidget, public Ui::TForm1, public platform::qt::QtFormWindow {
     Q_OBJECT
 public:
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<platform::qt::QtSpinEdit> spinEdit2_;
     std::unique_ptr<platform::qt::QtSpinEdit> spinEdit3_;
     std::unique_ptr<platform::qt::QtEdit> edit3_;
-    // Loads the font database while the controls are not built yet.
+    // Loads what a press is likely to be followed by, while the controls are not built yet.
     QThread* textStack_ = nullptr;
     bool built_ = false;
 };

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSessionManager>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace platform::qt {
@@ -26,6 +28,9 @@ void QtApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     auto* quitSignals = new platform::QuitSignals(qApp);
     connect(quitSignals, &platform::QuitSignals::received, this, &QtApplication::Terminate);
+    // However the loop ends (a close, a signal, the session's end), before anything else hears
+    // of it: the tray icon's removal comes after.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QtApplication::startEndBound);
     // Nothing to save, and the autostart entry starts the program: a session restore would
     // start a second one.
     connect(qApp, &QGuiApplication::saveStateRequest, this,
@@ -65,6 +70,16 @@ int QtApplication::Run() {
 
 void QtApplication::Terminate() {
     QCoreApplication::exit(0);
+}
+
+void QtApplication::startEndBound() {
+    if (endBound_ <= std::chrono::milliseconds::zero())
+        return;
+    // A thread of its own, as the UI thread may be the one that waits; it only ends the process.
+    std::thread([bound = endBound_] {
+        std::this_thread::sleep_for(bound);
+        ::_exit(0);
+    }).detach();
 }
 
 void QtApplication::Minimize() {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <type_traits>
 
@@ -50,6 +51,11 @@ public:
     int Run() override;
     /// Ends the run loop with status 0.
     void Terminate() override;
+    /// From the moment the run loop starts to end, the process has `bound` left to finish: what
+    /// is then still waited for (a reply from an X server or a session bus that stopped
+    /// answering, at the tray icon's removal say) is not waited for any longer, and the process
+    /// ends with status 0. Off unless set: a test goes on after its loop ends.
+    void setEndBound(std::chrono::milliseconds bound) { endBound_ = bound; }
 
     /// Hides the application's visible windows and raises OnMinimize, unless already minimised.
     void Minimize() override;
@@ -85,6 +91,7 @@ private:
     void showOffTaskbar(const std::function<void()>& show);
     void afterMainFormClose();
     void setTaskbarWindowVisible(bool visible);
+    void startEndBound();
 
     QPointer<QWidget> mainForm_;
     TForm* mainOwner_ = nullptr;
@@ -92,6 +99,7 @@ private:
     bool mainFormVisible_ = false;
     bool taskbarWindowVisible_ = false;
     bool initialized_ = false;
+    std::chrono::milliseconds endBound_{0};
 };
 
 /// The one application object; usable before Initialize() (tests build forms without it).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Pelmar-Clock: a talking clock in the notification area.
 #include "app/Unit1.h"
+#include "app/qt/Form1Window.h"
 #include "app/qt/NoDisplayExit.h"
 #include "platform/components/TApplication.h"
 #include "platform/qt/app/PGAppWnd.h"
@@ -13,6 +14,12 @@
 
 namespace {
 
+using Claim = platform::SingleInstance::Claim;
+
+// How long the icon waits for the session bus to say whether this start is the clock: a bus
+// that takes longer is not answering, and the clock goes on without it.
+constexpr std::chrono::seconds kClaimBound{3};
+
 // Made where no display would make Qt abort: one line, and status 1.
 QApplication* makeApplication(int& argc, char** argv) {
     const app::qt::NoDisplayExit noDisplay;
@@ -24,30 +31,45 @@ QApplication* makeApplication(int& argc, char** argv) {
 int main(int argc, char* argv[]) {
     const std::unique_ptr<QApplication> application(makeApplication(argc, argv));
     // One clock per session: a second start only brings the running clock's window up, as a
-    // double-click on its icon does, and never builds a window, an icon or a sound of its own.
+    // double-click on its icon does, and never shows an icon or a window or makes a sound of its
+    // own. The name is asked for at once, and the answer waited for only as the icon is about
+    // to go into the tray: the clock is built meanwhile.
     platform::SingleInstance instance;
-    switch (instance.claim()) {
-    case platform::SingleInstance::Claim::Owner:
-        break;
-    case platform::SingleInstance::Claim::NoSessionBus:
-        std::fputs("pelmar-clock: no session bus; not checking for a clock already running\n", stderr);
-        break;
-    case platform::SingleInstance::Claim::OtherShown:
-        return 0;
-    case platform::SingleInstance::Claim::OtherSilent:
-        std::fputs("pelmar-clock: the clock already running in this session does not answer\n", stderr);
-        return 1;
-    }
+    instance.startClaim();
     Application->Initialize();
     // Told to end, the clock is gone within a second, also while the X server or the session
     // bus has stopped answering (the icon's removal then waits for a reply that never comes;
     // the server takes the icon away once this process has ended).
     platform::qt::application().setEndBound(std::chrono::milliseconds(500));
+    Claim claim = Claim::BusSilent;
+    app::qt::setTrayIconGate([&] {
+        claim = instance.claim(kClaimBound);
+        return claim != Claim::OtherShown && claim != Claim::OtherSilent;
+    });
     Application->CreateForm<TForm1>();
+    switch (claim) {
+    case Claim::Owner:
+        break;
+    case Claim::NoSessionBus:
+        std::fputs("pelmar-clock: no session bus; not checking for a clock already running\n", stderr);
+        break;
+    case Claim::BusSilent:
+        std::fputs(
+            "pelmar-clock: the session bus does not answer; not checking for a clock already running\n",
+            stderr);
+        break;
+    case Claim::OtherShown:
+        return 0;
+    case Claim::OtherSilent:
+        std::fputs("pelmar-clock: the clock already running in this session does not answer\n", stderr);
+        return 1;
+    }
     QObject::connect(&instance, &platform::SingleInstance::showRequested, [] {
         if (Form1)
             Form1->PGTrayIcon951->ShowApp();
     });
+    // Only a bus that answered too late can tell of another clock now: that one stays.
+    QObject::connect(&instance, &platform::SingleInstance::otherClockFound, [] { Application->Terminate(); });
     // The form asked to go into the tray while it was built: the loop starts with only the icon.
     return Application->Run();
 }

@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSessionManager>
-#include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace platform::qt {
@@ -30,7 +28,7 @@ void QtApplication::Initialize() {
     connect(quitSignals, &platform::QuitSignals::received, this, &QtApplication::Terminate);
     // However the loop ends (a close, a signal, the session's end), before anything else hears
     // of it: the tray icon's removal comes after.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &QtApplication::startEndBound);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { platform::endingStarted(); });
     // Nothing to save, and the autostart entry starts the program: a session restore would
     // start a second one.
     connect(qApp, &QGuiApplication::saveStateRequest, this,
@@ -72,14 +70,8 @@ void QtApplication::Terminate() {
     QCoreApplication::exit(0);
 }
 
-void QtApplication::startEndBound() {
-    if (endBound_ <= std::chrono::milliseconds::zero())
-        return;
-    // A thread of its own, as the UI thread may be the one that waits; it only ends the process.
-    std::thread([bound = endBound_] {
-        std::this_thread::sleep_for(bound);
-        ::_exit(0);
-    }).detach();
+void QtApplication::setEndBound(std::chrono::milliseconds bound) {
+    platform::boundTheEnd(bound);
 }
 
 void QtApplication::Minimize() {

@@ -51,11 +51,12 @@ public:
     int Run() override;
     /// Ends the run loop with status 0.
     void Terminate() override;
-    /// From the moment the run loop starts to end, the process has `bound` left to finish: what
-    /// is then still waited for (a reply from an X server or a session bus that stopped
-    /// answering, at the tray icon's removal say) is not waited for any longer, and the process
-    /// ends with status 0. Off unless set: a test goes on after its loop ends.
-    void setEndBound(std::chrono::milliseconds bound) { endBound_ = bound; }
+    /// From the moment the program is told to end (a termination signal, or the run loop
+    /// starting to end), the process has `bound` left to finish: what is then still waited for
+    /// (a reply from an X server or a session bus that stopped answering, at the tray icon's
+    /// removal say, or before the loop even runs) is not waited for any longer, and the process
+    /// ends with status 0. Off unless set: a test goes on after its loop ends. Once only.
+    void setEndBound(std::chrono::milliseconds bound);
 
     /// Hides the application's visible windows and raises OnMinimize, unless already minimised.
     void Minimize() override;
@@ -91,7 +92,6 @@ private:
     void showOffTaskbar(const std::function<void()>& show);
     void afterMainFormClose();
     void setTaskbarWindowVisible(bool visible);
-    void startEndBound();
 
     QPointer<QWidget> mainForm_;
     TForm* mainOwner_ = nullptr;
@@ -99,7 +99,6 @@ private:
     bool mainFormVisible_ = false;
     bool taskbarWindowVisible_ = false;
     bool initialized_ = false;
-    std::chrono::milliseconds endBound_{0};
 };
 
 /// The one application object; usable before Initialize() (tests build forms without it).

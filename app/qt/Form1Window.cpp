@@ -10,8 +10,6 @@
 #include "platform/qt/widgets/QtEdit.h"
 #include "platform/qt/widgets/QtSpinEdit.h"
 
-#include <utility>
-
 namespace app {
 
 std::unique_ptr<platform::FormWindow> createForm1Window(::TForm1& form) {
@@ -41,14 +39,6 @@ void loadAheadOfPress() {
 }
 
 } // namespace
-
-namespace {
-std::function<bool()> trayIconGate;
-} // namespace
-
-void setTrayIconGate(std::function<bool()> gate) {
-    trayIconGate = std::move(gate);
-}
 
 Form1Window& windowOf(const ::TForm1& form) {
     return *static_cast<Form1Window*>(form.Window());
@@ -161,8 +151,6 @@ void Form1Window::setCaption(const std::string& caption) {
 }
 
 void Form1Window::loaded() {
-    if (const std::function<bool()> gate = std::exchange(trayIconGate, nullptr); gate && !gate())
-        return;
     tray->Loaded();
 }
 

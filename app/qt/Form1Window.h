@@ -12,7 +12,6 @@
 
 #include <QThread>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 namespace platform::qt {
@@ -72,9 +71,5 @@ private:
 
 /// The Qt window behind `form` (every TForm1 of a Qt build has one).
 Form1Window& windowOf(const ::TForm1& form);
-
-/// Asked once the next window has been built, just before its icon goes into the tray: whether
-/// this process is to be the clock. False leaves the icon out (the program then ends unrun).
-void setTrayIconGate(std::function<bool()> gate);
 
 } // namespace app::qt

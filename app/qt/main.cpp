@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Pelmar-Clock: a talking clock in the notification area.
 #include "app/Unit1.h"
-#include "app/qt/Form1Window.h"
 #include "app/qt/NoDisplayExit.h"
 #include "platform/components/TApplication.h"
 #include "platform/qt/app/PGAppWnd.h"
@@ -16,8 +15,8 @@ namespace {
 
 using Claim = platform::SingleInstance::Claim;
 
-// How long the icon waits for the session bus to say whether this start is the clock: a bus
-// that takes longer is not answering, and the clock goes on without it.
+// How long the start waits for the session bus to say whether it is to be the clock: a bus that
+// takes longer is not answering, and the clock goes on without it.
 constexpr std::chrono::seconds kClaimBound{3};
 
 // Made where no display would make Qt abort: one line, and status 1.
@@ -31,9 +30,10 @@ QApplication* makeApplication(int& argc, char** argv) {
 int main(int argc, char* argv[]) {
     const std::unique_ptr<QApplication> application(makeApplication(argc, argv));
     // One clock per session: a second start only brings the running clock's window up, as a
-    // double-click on its icon does, and never shows an icon or a window or makes a sound of its
-    // own. The name is asked for at once, and the answer waited for only as the icon is about
-    // to go into the tray: the clock is built meanwhile.
+    // double-click on its icon does, and never builds a window or an icon or makes a sound of
+    // its own (a hidden window of a second start is already one more application for a screen
+    // reader). The name is asked for at once, on a thread of its own, and its answer waited for
+    // once the application object is set up.
     platform::SingleInstance instance;
     instance.startClaim();
     Application->Initialize();
@@ -41,13 +41,7 @@ int main(int argc, char* argv[]) {
     // bus has stopped answering (the icon's removal then waits for a reply that never comes;
     // the server takes the icon away once this process has ended).
     platform::qt::application().setEndBound(std::chrono::milliseconds(500));
-    Claim claim = Claim::BusSilent;
-    app::qt::setTrayIconGate([&] {
-        claim = instance.claim(kClaimBound);
-        return claim != Claim::OtherShown && claim != Claim::OtherSilent;
-    });
-    Application->CreateForm<TForm1>();
-    switch (claim) {
+    switch (instance.claim(kClaimBound)) {
     case Claim::Owner:
         break;
     case Claim::NoSessionBus:
@@ -64,10 +58,15 @@ int main(int argc, char* argv[]) {
         std::fputs("pelmar-clock: the clock already running in this session does not answer\n", stderr);
         return 1;
     }
-    QObject::connect(&instance, &platform::SingleInstance::showRequested, [] {
-        if (Form1)
-            Form1->PGTrayIcon951->ShowApp();
-    });
+    Application->CreateForm<TForm1>();
+    QObject::connect(&instance, &platform::SingleInstance::showRequested,
+                     [](const QString& activationToken, const QString& startupId) {
+                         if (!Form1)
+                             return;
+                         // The later start's launcher lets the window take the focus.
+                         platform::qt::application().setActivationTokens(activationToken, startupId);
+                         Form1->PGTrayIcon951->ShowApp();
+                     });
     // Only a bus that answered too late can tell of another clock now: that one stays.
     QObject::connect(&instance, &platform::SingleInstance::otherClockFound, [] { Application->Terminate(); });
     // The form asked to go into the tray while it was built: the loop starts with only the icon.

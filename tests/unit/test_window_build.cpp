@@ -5,7 +5,6 @@
 #include "fixtures.h"
 #include "platform/qt/tray/TrayIconBackend.h"
 #include "platform/qt/widgets/colors.h"
-#include "schedule/ClockTick.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -236,9 +235,9 @@ void TestWindowBuild::laterIsTheSameAsAtOnce_data() {
     QTest::addRow("clock ticks across the hour") << Action([](TForm1& f, MockClock& clock) {
         f.CheckBox3->setChecked(true);
         clock.set(10, 59, 59);
-        schedule::clockTick();
+        f.Timer1Timer(f.Timer1);
         clock.set(11, 0, 0);
-        schedule::clockTick();
+        f.Timer1Timer(f.Timer1);
     });
     QTest::addRow("spoken on demand") << Action([](TForm1& f, MockClock& clock) {
         clock.set(9, 5, 7);

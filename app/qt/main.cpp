@@ -4,6 +4,7 @@
 #include "app/qt/NoDisplayExit.h"
 #include "platform/components/TApplication.h"
 #include "platform/qt/app/PGAppWnd.h"
+#include "platform/qt/app/SessionBusProbe.h"
 #include "platform/qt/app/SingleInstance.h"
 
 #include <QApplication>
@@ -27,7 +28,13 @@ QApplication* makeApplication(int& argc, char** argv) {
 
 } // namespace
 
+// A stopped bus daemon still takes connections; how long its first answer may take.
+constexpr int kSessionBusAnswerMs = 1500;
+
 int main(int argc, char* argv[]) {
+    // Before Qt's threads start: a bus that never answers would block them and us for good.
+    const bool busSilent =
+        platform::keepOffSilentSessionBus(kSessionBusAnswerMs) == platform::SessionBusState::Silent;
     const std::unique_ptr<QApplication> application(makeApplication(argc, argv));
     // One clock per session: a second start only brings the running clock's window up, as a
     // double-click on its icon does, and never builds a window or an icon or makes a sound of
@@ -45,7 +52,10 @@ int main(int argc, char* argv[]) {
     case Claim::Owner:
         break;
     case Claim::NoSessionBus:
-        std::fputs("pelmar-clock: no session bus; not checking for a clock already running\n", stderr);
+        std::fputs(busSilent ? "pelmar-clock: the session bus does not answer; going on without it (icon by "
+                               "XEmbed, not checking for a clock already running)\n"
+                             : "pelmar-clock: no session bus; not checking for a clock already running\n",
+                   stderr);
         break;
     case Claim::BusSilent:
         std::fputs(

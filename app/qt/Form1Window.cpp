@@ -10,6 +10,8 @@
 #include "platform/qt/widgets/QtEdit.h"
 #include "platform/qt/widgets/QtSpinEdit.h"
 
+#include <QTimer>
+
 namespace app {
 
 std::unique_ptr<platform::FormWindow> createForm1Window(::TForm1& form) {
@@ -28,11 +30,16 @@ QFont designFont(QFont font) {
     return font;
 }
 
+// A show that a press leads to follows it within the double-click time.
+constexpr int kKeepIconImagesMs = 2000;
+
 // What a press on the icon is likely to be followed by, loaded off the event loop: for the
-// window's first text layout what every thread shares, the font database and the window's font
-// found in it with its fallbacks (Qt's font database is thread-safe); for the phrase a single
-// click says, the sound module.
+// window's first show the icon's images (its frame takes all eight sizes), and for its first text
+// layout what every thread shares, the font database and the window's font found in it with its
+// fallbacks (Qt's font database is thread-safe); for the phrase a single click says, the sound
+// module.
 void loadAheadOfPress() {
+    preloadProgramIconImages();
     const QFontMetrics metrics(designFont(QFont()));
     static_cast<void>(metrics.horizontalAdvance(QStringLiteral("Проговаривать каждый час")));
     platform::preloadSoundModule();
@@ -134,6 +141,8 @@ void Form1Window::prepareControls() {
     textStack_ = QThread::create(loadAheadOfPress);
     connect(textStack_, &QThread::finished, this, &Form1Window::buildControls);
     textStack_->start();
+    // The icon's images read ahead are for a show that follows the press at once, or for none.
+    QTimer::singleShot(kKeepIconImagesMs, this, [] { dropPreloadedProgramIconImages(); });
 }
 
 void Form1Window::setVisible(bool visible) {

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -20,11 +22,27 @@ int bestSize(const QSize& wanted) {
     return fit != kSizes.end() ? *fit : kSizes.back();
 }
 
-QPixmap readImage(int size) {
+QImage decode(int size) {
     // Read as PNG by name: left to guess, the reader would load every image-format plugin to ask.
     QImageReader reader(QStringLiteral(":/icons/%1/pelmar-clock.png").arg(size), "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+// Images read ahead, each waiting for its one use.
+std::mutex preloadedMutex;
+std::map<int, QImage> preloaded;
+
+QPixmap readImage(int size) {
+    QImage image;
+    {
+        const std::lock_guard lock(preloadedMutex);
+        if (const auto found = preloaded.find(size); found != preloaded.end()) {
+            image = std::move(found->second);
+            preloaded.erase(found);
+        }
+    }
+    return QPixmap::fromImage(image.isNull() ? decode(size) : image);
 }
 
 class ProgramIconEngine final : public QIconEngine {
@@ -66,6 +84,20 @@ public:
 };
 
 } // namespace
+
+void preloadProgramIconImages() {
+    Q_INIT_RESOURCE(resources);
+    for (const int size : kSizes) {
+        QImage image = decode(size);
+        const std::lock_guard lock(preloadedMutex);
+        preloaded.try_emplace(size, std::move(image));
+    }
+}
+
+void dropPreloadedProgramIconImages() {
+    const std::lock_guard lock(preloadedMutex);
+    preloaded.clear();
+}
 
 QIcon ProgramIcon() {
     // The images are compiled into the toolkit's static library, and nothing there refers to

@@ -35,39 +35,35 @@ int main(int argc, char* argv[]) {
     // Before Qt's threads start: a bus that never answers would block them and us for good.
     const bool busSilent =
         platform::keepOffSilentSessionBus(kSessionBusAnswerMs) == platform::SessionBusState::Silent;
-    const std::unique_ptr<QApplication> application(makeApplication(argc, argv));
     // One clock per session: a second start only brings the running clock's window up, as a
-    // double-click on its icon does, and never builds a window or an icon or makes a sound of
-    // its own (a hidden window of a second start is already one more application for a screen
-    // reader). The name is asked for at once, on a thread of its own, and its answer waited for
-    // once the application object is set up.
+    // double-click on its icon does, and ends. It needs no display for that, and makes no
+    // application object, window or icon of its own: not even a screen reader hears of it. The
+    // claim takes one round trip on the bus the clock connects to anyway, bounded for a bus that
+    // takes its time.
     platform::SingleInstance instance;
-    instance.startClaim();
+    const Claim claim = instance.claim(kClaimBound);
+    if (claim == Claim::OtherShown)
+        return 0;
+    if (claim == Claim::OtherSilent) {
+        std::fputs("pelmar-clock: the clock already running in this session does not answer\n", stderr);
+        return 1;
+    }
+    // Where there is no display, that is the one thing said.
+    const std::unique_ptr<QApplication> application(makeApplication(argc, argv));
+    if (claim == Claim::NoSessionBus)
+        std::fputs(busSilent ? "pelmar-clock: the session bus does not answer; going on without it (icon by "
+                               "XEmbed, not checking for a clock already running)\n"
+                             : "pelmar-clock: no session bus; not checking for a clock already running\n",
+                   stderr);
+    else if (claim == Claim::BusSilent)
+        std::fputs(
+            "pelmar-clock: the session bus does not answer; not checking for a clock already running\n",
+            stderr);
     Application->Initialize();
     // Told to end, the clock is gone within a second, also while the X server or the session
     // bus has stopped answering (the icon's removal then waits for a reply that never comes;
     // the server takes the icon away once this process has ended).
     platform::qt::application().setEndBound(std::chrono::milliseconds(500));
-    switch (instance.claim(kClaimBound)) {
-    case Claim::Owner:
-        break;
-    case Claim::NoSessionBus:
-        std::fputs(busSilent ? "pelmar-clock: the session bus does not answer; going on without it (icon by "
-                               "XEmbed, not checking for a clock already running)\n"
-                             : "pelmar-clock: no session bus; not checking for a clock already running\n",
-                   stderr);
-        break;
-    case Claim::BusSilent:
-        std::fputs(
-            "pelmar-clock: the session bus does not answer; not checking for a clock already running\n",
-            stderr);
-        break;
-    case Claim::OtherShown:
-        return 0;
-    case Claim::OtherSilent:
-        std::fputs("pelmar-clock: the clock already running in this session does not answer\n", stderr);
-        return 1;
-    }
     Application->CreateForm<TForm1>();
     QObject::connect(&instance, &platform::SingleInstance::showRequested,
                      [](const QString& activationToken, const QString& startupId) {

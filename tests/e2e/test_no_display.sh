@@ -3,7 +3,9 @@
 # Started where there is no display to show the tray icon on, the program says so in one line
 # on stderr and ends with status 1 (not Qt's abort, status 134, with its advice to reinstall):
 # DISPLAY unset, DISPLAY naming no X server, a Wayland session without its compositor, Qt told
-# to use Wayland where there is none.
+# to use Wayland where there is none. A second start needs no display of its own: with a clock
+# running in the session, one started without a display brings that clock's window up and ends
+# with status 0, saying nothing.
 #
 #   test_no_display.sh PELMAR_CLOCK
 set -u
@@ -59,3 +61,18 @@ check "DISPLAY=$absent, no X server there" -u WAYLAND_DISPLAY DISPLAY="$absent"
 check "Wayland session without its compositor" -u DISPLAY XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-none
 check "QT_QPA_PLATFORM=wayland, no compositor" -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland
 [ "$failed" -eq 0 ] || exit 1
+
+# ---- a second start without a display, beside a clock on one
+desktop_up x bus wm tray
+app_start "$binary"
+tray_icon_of "$APP_PID" >/dev/null || harness_fail "the clock's icon did not dock"
+(cd "$HARNESS_DIR" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$binary") \
+    >"$HARNESS_DIR/out.txt" 2>"$HARNESS_DIR/err.txt" </dev/null
+status=$?
+if [ "$status" -ne 0 ] || [ -s "$HARNESS_DIR/err.txt" ] || [ -s "$HARNESS_DIR/out.txt" ]; then
+    sed 's/^/    /' "$HARNESS_DIR/err.txt" "$HARNESS_DIR/out.txt" >&2
+    harness_fail "a second start without a display ended with status $status"
+fi
+poll_until 10 window_of "$APP_PID" '^Pelmar-Clock' >/dev/null ||
+    harness_fail "a second start without a display did not bring the clock's window up"
+echo "ok: a second start without a display: status 0, nothing said, the running clock's window up"

@@ -36,8 +36,9 @@ public:
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    /// Needs a QCoreApplication. Starts the claim on a thread of its own: the bus is connected
-    /// there, so that a slow or hung bus holds up nothing else; the clock is built meanwhile.
+    /// Starts the claim on a thread of its own: the bus is connected there, so that a slow or
+    /// hung bus holds up nothing else. May come before the QApplication is made: the connection
+    /// needs none, and calls for the object wait in its thread's queue for the event loop.
     void startClaim();
     /// The claim's outcome, waited for `bound` at most (starting it if need be). Owner,
     /// NoSessionBus and BusSilent: go on and be the clock; the others: end the process. The

@@ -8,7 +8,8 @@
 
 BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BENCH_ROOT=$(dirname "$BENCH_DIR")
-BENCH_BUILD=${PELMAR_BUILD_DIR:-$BENCH_ROOT/build}
+# Made absolute: several benchmarks start their programs from a scratch folder.
+BENCH_BUILD=$(realpath -m "${PELMAR_BUILD_DIR:-$BENCH_ROOT/build}")
 PROGRAM=$BENCH_BUILD/pelmar-clock
 TONECODE=$BENCH_BUILD/tests/tools/tonecode
 XWATCH=$BENCH_BUILD/bench/xwatch

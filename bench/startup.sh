@@ -10,7 +10,7 @@
 # X events; then it ends the program and waits for the icon to leave. One first run warms the
 # caches and is shown apart. Each run of the program is followed by one of bench/tools/qttray,
 # the smallest Qt tray program, as the reference for what Qt itself takes.
-# Goal: p95 <= 300 ms.
+# Goal: p95 <= 300 ms, and p50 at most 1.2 x qttray's.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -49,5 +49,8 @@ read -r _ c50 _ _ <<<"$(cut -d' ' -f2 "$HARNESS_DIR/program.txt" | bench_stats)"
 echo "startup: first (cold) run $cold ms"
 echo "startup: program runs $n  p50 $p50 ms  p95 $p95 ms  max $max ms  (first inside the panel, unmapped: p50 $c50 ms)"
 echo "startup: qttray  runs $n  p50 $r50 ms  p95 $r95 ms  max $rmax ms"
-echo "startup: p50 program / qttray = $(bench_ratio "$p50" "$r50")"
+ratio=$(bench_ratio "$p50" "$r50")
+echo "startup: p50 program / qttray = $ratio"
 bench_summary "start-up to docked icon, p95" "$p95 ms" "<= 300 ms" "qttray $r95 ms" "$(bench_at_most "$p95" 300)"
+bench_summary "start-up to docked icon, p50" "$p50 ms" "<= 1.2 x qttray" "qttray $r50 ms ($ratio x)" \
+    "$(bench_at_most "$ratio" 1.2)"

@@ -18,6 +18,14 @@
 //           dock pid PID child_ms C mapped_ms M
 //       C: from just before the exec to the window becoming a descendant of PANEL; M: to the
 //       window being mapped there (viewable). Exit status 1 when it does not dock in time.
+//   xwatch open PID TITLE_PREFIX SETTLE_S TIMEOUT_S -- TRIGGER [ARG...]
+//       Runs TRIGGER (a double-click on the tray icon, say) and waits until a top-level window of
+//       process PID whose _NET_WM_NAME begins with TITLE_PREFIX is mapped (viewable); then reads
+//       the window's pixels back over and over until they have not changed for SETTLE_S. Prints:
+//           open trigger_ms T mapped_ms M drawn_ms D polls N
+//       all from just before the exec of TRIGGER: T to its exit, M to the window being mapped,
+//       D to the first read-back from which its content stayed as it finally was (the window
+//       drawn, focus frame included). Exit status 1 when no such window is drawn in time.
 //   xwatch pixel WINDOW X Y
 //       Prints the colour of one pixel of WINDOW as RRGGBB (a 24-bit TrueColor screen), e.g. to
 //       see whether a control has changed its state.
@@ -35,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -49,6 +58,7 @@ namespace {
 int usage() {
     std::fputs("usage: xwatch title WINDOW SECONDS [--poll-ms N]\n"
                "       xwatch dock PANEL TIMEOUT_S -- PROGRAM [ARG...]\n"
+               "       xwatch open PID TITLE_PREFIX SETTLE_S TIMEOUT_S -- TRIGGER [ARG...]\n"
                "       xwatch pixel WINDOW X Y\n",
                stderr);
     return 2;
@@ -414,6 +424,172 @@ int dock(int argc, char** argv) {
     return 0;
 }
 
+// ---- open ----
+
+// The viewable window of `pid` whose title begins with `prefix`, among the descendants of
+// `root` (a window manager puts it into a frame), subscribing to each one's children on the way.
+std::optional<xcb_window_t> findTitledWindow(xcb_connection_t* c, xcb_window_t root, std::uint32_t pid,
+                                             std::string_view prefix, xcb_atom_t netWmPid,
+                                             xcb_atom_t netWmName) {
+    std::vector<xcb_window_t> pending{root};
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    while (!pending.empty()) {
+        const xcb_window_t w = pending.back();
+        pending.pop_back();
+        xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree)
+            continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        std::optional<xcb_window_t> found;
+        for (int i = 0; i < count && !found; ++i) {
+            const xcb_window_t child = children[i];
+            if (cardinalProperty(c, child, netWmPid) == pid) {
+                const auto name = stringProperty(c, child, netWmName);
+                xcb_get_window_attributes_reply_t* attrs =
+                    xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr);
+                if (name && name->starts_with(prefix) && attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE)
+                    found = child;
+                std::free(attrs);
+            }
+            pending.push_back(child);
+        }
+        std::free(tree);
+        if (found)
+            return found;
+    }
+    return std::nullopt;
+}
+
+// FNV-1a of the window's whole content; nullopt when it cannot be read (not viewable).
+std::optional<std::uint64_t> contentHash(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!geometry)
+        return std::nullopt;
+    const auto width = geometry->width;
+    const auto height = geometry->height;
+    std::free(geometry);
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, width, height, 0xffffffff), nullptr);
+    if (!image)
+        return std::nullopt;
+    std::uint64_t hash = 1469598103934665603ULL;
+    const std::uint8_t* data = xcb_get_image_data(image);
+    const int length = xcb_get_image_data_length(image);
+    for (int i = 0; i < length; ++i)
+        hash = (hash ^ data[i]) * 1099511628211ULL;
+    std::free(image);
+    return hash;
+}
+
+int openWindow(int argc, char** argv) {
+    if (argc < 6 || std::strcmp(argv[4], "--") != 0)
+        return usage();
+    const auto pid = number(argv[0]);
+    const std::string_view prefix = argv[1];
+    const auto settle = number(argv[2]);
+    const auto timeout = number(argv[3]);
+    if (!pid || *pid < 1.0 || !settle || *settle <= 0.0 || !timeout || *timeout <= 0.0)
+        return usage();
+
+    // Pixels are read on a connection of their own, so no reply waits behind the events.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* reads = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c) || xcb_connection_has_error(reads)) {
+        std::fputs("xwatch: cannot open the display\n", stderr);
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t netWmPid = atom(c, "_NET_WM_PID");
+    const xcb_atom_t netWmName = atom(c, "_NET_WM_NAME");
+    const auto program = static_cast<std::uint32_t>(*pid);
+    if (findTitledWindow(c, root, program, prefix, netWmPid, netWmName)) {
+        std::fputs("xwatch: the window is open already\n", stderr);
+        return 1;
+    }
+    xcb_flush(c);
+
+    // The trigger holds the write end of a pipe: its exit shows as the end of the pipe at once.
+    int exitPipe[2];
+    if (pipe2(exitPipe, O_CLOEXEC) != 0) {
+        std::perror("xwatch: pipe");
+        return 1;
+    }
+    const std::int64_t start = nowNs(CLOCK_MONOTONIC);
+    const pid_t trigger = fork();
+    if (trigger < 0) {
+        std::perror("xwatch: fork");
+        return 1;
+    }
+    if (trigger == 0) {
+        fcntl(exitPipe[1], F_SETFD, 0);
+        execvp(argv[5], argv + 5);
+        std::perror("xwatch: exec");
+        _exit(127);
+    }
+    close(exitPipe[1]);
+    const std::int64_t deadline = start + static_cast<std::int64_t>(*timeout * 1e9);
+    std::int64_t triggerDone = 0;
+    auto seeTrigger = [&](int timeoutMs) {
+        pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {exitPipe[0], POLLIN, 0}};
+        // Once the trigger is done, its pipe stays at its end: only the display is waited on.
+        const nfds_t count = triggerDone == 0 ? 2 : 1;
+        if (poll(fds, count, timeoutMs) > 0 && count == 2 && (fds[1].revents & (POLLIN | POLLHUP)))
+            triggerDone = nowNs(CLOCK_MONOTONIC);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c))
+            std::free(event);
+    };
+
+    xcb_window_t window = XCB_WINDOW_NONE;
+    std::int64_t mappedAt = 0;
+    while (window == XCB_WINDOW_NONE && nowNs(CLOCK_MONOTONIC) < deadline) {
+        window = findTitledWindow(c, root, program, prefix, netWmPid, netWmName).value_or(XCB_WINDOW_NONE);
+        if (window != XCB_WINDOW_NONE)
+            mappedAt = nowNs(CLOCK_MONOTONIC);
+        else
+            seeTrigger(2);
+    }
+
+    // The content is final once it has stood still for SETTLE_S.
+    const auto settleNs = static_cast<std::int64_t>(*settle * 1e9);
+    std::optional<std::uint64_t> last;
+    std::int64_t lastChange = 0;
+    long polls = 0;
+    while (window != XCB_WINDOW_NONE) {
+        // A pause between the reads leaves the X server to the program being timed.
+        seeTrigger(1);
+        const std::int64_t now = nowNs(CLOCK_MONOTONIC);
+        const auto hash = contentHash(reads, window);
+        ++polls;
+        if (hash != last) {
+            last = hash;
+            lastChange = now;
+        } else if (hash && now - lastChange >= settleNs) {
+            break;
+        }
+        if (now >= deadline) {
+            std::fputs("xwatch: the window's content never settled\n", stderr);
+            window = XCB_WINDOW_NONE;
+        }
+    }
+    while (triggerDone == 0 && nowNs(CLOCK_MONOTONIC) < deadline)
+        seeTrigger(100);
+    close(exitPipe[0]);
+    waitpid(trigger, nullptr, 0);
+    xcb_disconnect(reads);
+    xcb_disconnect(c);
+    if (window == XCB_WINDOW_NONE) {
+        std::fprintf(stderr, "xwatch: no window of pid %u titled \"%.*s...\" drawn within %.1f s\n", program,
+                     static_cast<int>(prefix.size()), prefix.data(), *timeout);
+        return 1;
+    }
+    std::printf("open trigger_ms %.2f mapped_ms %.2f drawn_ms %.2f polls %ld\n",
+                static_cast<double>(triggerDone - start) / 1e6, static_cast<double>(mappedAt - start) / 1e6,
+                static_cast<double>(lastChange - start) / 1e6, polls);
+    return 0;
+}
+
 // ---- pixel ----
 
 int pixel(int argc, char** argv) {
@@ -456,6 +632,8 @@ int main(int argc, char** argv) {
         return title(argc - 2, argv + 2);
     if (command == "dock")
         return dock(argc - 2, argv + 2);
+    if (command == "open")
+        return openWindow(argc - 2, argv + 2);
     if (command == "pixel")
         return pixel(argc - 2, argv + 2);
     return usage();

@@ -98,10 +98,17 @@ public:
 };
 
 /// The real window over a settable clock and a recording sink; the window goes first at the end.
-/// `form` is the window as the clock's logic sees it, `window` its Qt widgets, found by name.
+/// `form` is the window as the clock's logic sees it, `window` its Qt widgets, found by name:
+/// built here, after the form's creation, as the window's first show would build them.
 struct WindowFixture {
     MockClock clock;
     RecordingSound sound;
     TForm1 form;
-    app::qt::Form1Window& window = app::qt::windowOf(form);
+    app::qt::Form1Window& window = built(app::qt::windowOf(form));
+
+private:
+    static app::qt::Form1Window& built(app::qt::Form1Window& window) {
+        window.buildControls();
+        return window;
+    }
 };

@@ -61,6 +61,9 @@ private:
 void TestFocusWhileSpeaking::init() {
     fixture_ = std::make_unique<WindowFixture>();
     form_ = &fixture_->window;
+    // The ticks are the test's own: a real one while the window is being shown would announce
+    // the hour (the clock stands at 22:00:01) before the test speaks.
+    fixture_->form.Timer1->setEnabled(false);
     // The hourly announcement is the one the schedule makes without any other setting.
     form_->CheckBox3->setChecked(true);
     fixture_->clock.set(21, 59, 58);

@@ -27,6 +27,9 @@ void QtApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     auto* quitSignals = new platform::QuitSignals(qApp);
     connect(quitSignals, &platform::QuitSignals::received, this, &QtApplication::Terminate);
+    // However the loop ends (a close, a signal, the session's end), before anything else hears
+    // of it: the tray icon's removal comes after.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { platform::endingStarted(); });
     // Nothing to save, and the autostart entry starts the program: a session restore would
     // start a second one.
     connect(qApp, &QGuiApplication::saveStateRequest, this,
@@ -79,6 +82,10 @@ int QtApplication::Run() {
 
 void QtApplication::Terminate() {
     QCoreApplication::exit(0);
+}
+
+void QtApplication::setEndBound(std::chrono::milliseconds bound) {
+    platform::boundTheEnd(bound);
 }
 
 void QtApplication::Minimize() {

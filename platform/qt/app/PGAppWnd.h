@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -57,6 +58,12 @@ public:
     int Run() override;
     /// Ends the run loop with status 0.
     void Terminate() override;
+    /// From the moment the program is told to end (a termination signal, or the run loop
+    /// starting to end), the process has `bound` left to finish: what is then still waited for
+    /// (a reply from an X server or a session bus that stopped answering, at the tray icon's
+    /// removal say, or before the loop even runs) is not waited for any longer, and the process
+    /// ends with status 0. Off unless set: a test goes on after its loop ends. Once only.
+    void setEndBound(std::chrono::milliseconds bound);
 
     /// Hides the application's visible windows and raises OnMinimize, unless already minimised.
     void Minimize() override;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <chrono>
+#include <memory>
 
 namespace platform {
 
@@ -22,6 +24,9 @@ public:
         OtherSilent,
         /// No session bus: nothing to tell whether another clock runs, so this one does.
         NoSessionBus,
+        /// The session bus did not answer in time: this one runs, and ends should the answer
+        /// come later and name another clock (otherClockFound).
+        BusSilent,
     };
 
     /// The bus name and object path the clock is found under.
@@ -29,10 +34,16 @@ public:
     static QString objectPath();
 
     explicit SingleInstance(QObject* parent = nullptr);
+    ~SingleInstance() override;
 
-    /// Needs a QCoreApplication. Owner and NoSessionBus: go on and build the clock; the others:
-    /// end the process. The name is released by the bus when this process ends, however it ends.
-    Claim claim();
+    /// Starts the claim on a thread of its own: the bus is connected there, so that a slow or
+    /// hung bus holds up nothing else. May come before the QApplication is made: the connection
+    /// needs none, and calls for the object wait in its thread's queue for the event loop.
+    void startClaim();
+    /// The claim's outcome, waited for `bound` at most (starting it if need be). Owner,
+    /// NoSessionBus and BusSilent: go on and be the clock; the others: end the process. The
+    /// name is released by the bus when this process ends, however it ends.
+    Claim claim(std::chrono::milliseconds bound);
 
     /// What a later start hands on with its request, from its own environment: the desktop's
     /// tokens that let the running clock's window take the focus from the launcher, as the
@@ -49,6 +60,13 @@ public Q_SLOTS:
 Q_SIGNALS:
     /// Either token may be empty; neither is ever longer than the limit that ShowApp enforces.
     void showRequested(const QString& activationToken, const QString& startupId);
+    /// The answer that came only after claim() had given up named another clock, which has
+    /// been asked to show itself: this one is to end.
+    void otherClockFound();
+
+private:
+    struct Pending;
+    std::shared_ptr<Pending> pending_;
 };
 
 } // namespace platform

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The sound output of the Qt program: the shared clip player over PulseAudio.
-#include "platform/qt/sound/sound_log.h"
-#include "platform/qt/sound/sound_pulse.h"
+#include "platform/qt/sound/sound_module.h"
 
 namespace platform {
 
-Q_LOGGING_CATEGORY(lcSound, "pelmar.sound", QtCriticalMsg)
-
 SoundOutput& systemSoundOutput() {
-    static ClipPlayer output(std::make_unique<PulseBackend>());
+    static ClipPlayer output(makeSoundBackend());
     return output;
 }
 

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QtEndian>
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -137,7 +138,14 @@ class StatusNotifierItemObject final : public QDBusVirtualObject {
 public:
     explicit StatusNotifierItemObject(StatusNotifierItem* item) : QDBusVirtualObject(item), item_(item) {}
 
-    void iconChanged() { images_ = imagesOf(item_->icon()); }
+    void iconChanged() { images_.reset(); }
+    // Converted once per icon at the first host's read, not on every read, and never while the
+    // icon is shown by XEmbed and no host reads them.
+    const ItemImages& images() const {
+        if (!images_)
+            images_ = imagesOf(item_->icon());
+        return *images_;
+    }
 
     QString introspect(const QString&) const override {
         QString xml =
@@ -326,8 +334,8 @@ private:
         if (name == QLatin1String("IconName"))
             return themedIconName();
         if (name == QLatin1String("IconPixmap")) {
-            bytes += sizeOf(images_);
-            return QVariant::fromValue(images_);
+            bytes += sizeOf(images());
+            return QVariant::fromValue(images());
         }
         if (name == QLatin1String("OverlayIconPixmap") || name == QLatin1String("AttentionIconPixmap"))
             return QVariant::fromValue(ItemImages());
@@ -341,7 +349,7 @@ private:
     }
 
     StatusNotifierItem* item_;
-    ItemImages images_; // converted once per icon, not on every host's read
+    mutable std::optional<ItemImages> images_;
 };
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, Host host, QObject* parent)

@@ -1,32 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/widgets/QtButton.h"
 
+#include "platform/qt/widgets/WidgetText.h"
+
 namespace platform::qt {
 
-QtButton::QtButton(QAbstractButton* button) : button_(button) {
-    clicked_ =
-        QObject::connect(button, &QAbstractButton::clicked, button, [this] { raiseEvent(OnClick, this); });
-}
+QtButton::QtButton(const ButtonValues& stored) : enabled_(stored.enabled), hint_(stored.hint) {}
 
 QtButton::~QtButton() {
     QObject::disconnect(clicked_);
 }
 
+void QtButton::attach(QAbstractButton* button) {
+    if (attached_ || !button)
+        return;
+    attached_ = true;
+    button_ = button;
+    button->setEnabled(enabled_);
+    button->setToolTip(QString::fromStdString(hint_));
+    clicked_ =
+        QObject::connect(button, &QAbstractButton::clicked, button, [this] { raiseEvent(OnClick, this); });
+}
+
 bool QtButton::Enabled() const {
+    if (!attached_)
+        return enabled_;
     return button_ && button_->isEnabled();
 }
 
 void QtButton::setEnabled(bool enabled) {
-    if (button_)
+    if (!attached_)
+        enabled_ = enabled;
+    else if (button_)
         button_->setEnabled(enabled);
 }
 
 std::string QtButton::Hint() const {
+    if (!attached_)
+        return hint_;
     return button_ ? button_->toolTip().toStdString() : std::string();
 }
 
 void QtButton::setHint(const std::string& hint) {
-    if (button_)
+    if (!attached_)
+        hint_ = asWidgetText(hint);
+    else if (button_)
         button_->setToolTip(QString::fromStdString(hint));
 }
 

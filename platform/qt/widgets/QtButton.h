@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A push button for the clock's logic, over a Qt button.
+// A push button for the clock's logic, over a Qt button that may be built only later.
 
 #include "platform/components/TButton.h"
+#include "platform/qt/widgets/StoredValues.h"
 
 #include <QAbstractButton>
 #include <QMetaObject>
 #include <QPointer>
+#include <string>
 
 namespace platform::qt {
 
+/// Until attach() the button keeps its state itself, exactly as the
+/// widget would (no click can come); from then on the widget holds it.
 class QtButton final : public TButton {
 public:
-    explicit QtButton(QAbstractButton* button);
+    explicit QtButton(const ButtonValues& stored);
     ~QtButton() override;
+
+    /// Hands the state over to `button` and takes its clicks from now on. Once only.
+    void attach(QAbstractButton* button);
 
     bool Enabled() const override;
     void setEnabled(bool enabled) override;
@@ -24,8 +31,11 @@ public:
     QAbstractButton* widget() const { return button_; }
 
 private:
+    bool attached_ = false;
     QPointer<QAbstractButton> button_;
     QMetaObject::Connection clicked_;
+    bool enabled_;
+    std::string hint_;
 };
 
 } // namespace platform::qt

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A check box for the clock's logic, over a Qt check box.
+// A check box for the clock's logic, over a Qt check box that may be built only later.
 
 #include "platform/components/TCheckBox.h"
+#include "platform/qt/widgets/StoredValues.h"
 
 #include <QCheckBox>
 #include <QMetaObject>
@@ -10,10 +11,15 @@
 
 namespace platform::qt {
 
+/// Until attach() the box keeps its state itself and raises OnClick
+/// for each change of it, as the widget does; from then on the widget holds it.
 class QtCheckBox final : public TCheckBox {
 public:
-    explicit QtCheckBox(QCheckBox* box);
+    explicit QtCheckBox(const CheckBoxValues& stored);
     ~QtCheckBox() override;
+
+    /// Hands the state over to `box` and takes its changes from now on. Once only.
+    void attach(QCheckBox* box);
 
     bool Checked() const override;
     void setChecked(bool checked) override;
@@ -21,8 +27,10 @@ public:
     QCheckBox* widget() const { return box_; }
 
 private:
+    bool attached_ = false;
     QPointer<QCheckBox> box_;
     QMetaObject::Connection toggled_;
+    bool checked_;
 };
 
 } // namespace platform::qt

@@ -1,32 +1,57 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/widgets/QtEdit.h"
 
+#include "platform/qt/widgets/WidgetText.h"
 #include "platform/qt/widgets/colors.h"
 
 namespace platform::qt {
+namespace {
 
-QtEdit::QtEdit(QLineEdit* edit) : edit_(edit) {}
+void paint(QLineEdit* edit, TColor color) {
+    if (color == clWindow)
+        platform::paintWindowBackground(edit);
+    else
+        platform::paintMenuBackground(edit);
+}
+
+} // namespace
+
+QtEdit::QtEdit(const EditValues& stored, TColor color)
+    : text_(asWidgetText(std::string(stored.text))), color_(color) {}
+
+void QtEdit::attach(QLineEdit* edit) {
+    if (attached_ || !edit)
+        return;
+    attached_ = true;
+    edit_ = edit;
+    edit->setText(QString::fromStdString(text_));
+    paint(edit, color_);
+}
 
 std::string QtEdit::Text() const {
+    if (!attached_)
+        return text_;
     return edit_ ? edit_->text().toStdString() : std::string();
 }
 
 void QtEdit::setText(const std::string& text) {
-    if (edit_)
+    if (!attached_)
+        text_ = asWidgetText(text);
+    else if (edit_)
         edit_->setText(QString::fromStdString(text));
 }
 
 TColor QtEdit::Color() const {
+    if (!attached_)
+        return color_;
     return edit_ && platform::hasWindowBackground(edit_) ? clWindow : clMenu;
 }
 
 void QtEdit::setColor(TColor color) {
-    if (!edit_)
-        return;
-    if (color == clWindow)
-        platform::paintWindowBackground(edit_);
-    else
-        platform::paintMenuBackground(edit_);
+    if (!attached_)
+        color_ = color == clWindow ? clWindow : clMenu;
+    else if (edit_)
+        paint(edit_, color);
 }
 
 } // namespace platform::qt

@@ -60,6 +60,11 @@ void SpinEditWidget::setValue(int value) {
         lineEdit()->setText(text);
 }
 
+void SpinEditWidget::setText(const QString& text) {
+    if (text != lineEdit()->text())
+        lineEdit()->setText(text);
+}
+
 void SpinEditWidget::stepBy(int steps) {
     // Qt asks for ten at a time with Ctrl held or for PageUp/PageDown; this control steps by one.
     if (steps == 0 || isReadOnly())

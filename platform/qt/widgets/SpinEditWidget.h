@@ -47,6 +47,8 @@ public:
     int Value() const;
     /// Writes `value`, held within the range, as the text.
     void setValue(int value);
+    /// Writes `text` as it stands (a text the control held before); notifies like any change.
+    void setText(const QString& text);
 
     void stepBy(int steps) override;
     QSize sizeHint() const override;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The sound output of the Qt program: the shared clip player over PulseAudio.
-#include "platform/qt/sound/sound_log.h"
-#include "platform/qt/sound/sound_pulse.h"
+#include "platform/qt/sound/PulseBackend.h"
+#include "platform/qt/sound/SoundLog.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // recorded from the null sink and decoded back into clip names by tonecode.
 
 #include "platform/qt/app/QuitSignals.h"
-#include "platform/qt/sound/sound_bell.h"
+#include "platform/qt/sound/DesktopBell.h"
 #include "platform/shared/sound.h"
 #include "speech/ClipInventory.h"
 #include "tests/tools/measure.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/tray/StatusNotifierItem.h"
 
+#include "platform/qt/sound/SoundHold.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QtEndian>
 #include <algorithm>
 
@@ -140,9 +143,9 @@ public:
     void iconChanged() { images_ = imagesOf(item_->icon()); }
 
 public Q_SLOTS:
-    void Activate(int, int) { Q_EMIT item_->activated(QSystemTrayIcon::Trigger); }
-    void SecondaryActivate(int, int) { Q_EMIT item_->activated(QSystemTrayIcon::MiddleClick); }
-    void ContextMenu(int, int) { Q_EMIT item_->activated(QSystemTrayIcon::Context); }
+    void Activate(int, int) { activate(QSystemTrayIcon::Trigger); }
+    void SecondaryActivate(int, int) { activate(QSystemTrayIcon::MiddleClick); }
+    void ContextMenu(int, int) { activate(QSystemTrayIcon::Context); }
     void Scroll(int, const QString&) {}
 
 Q_SIGNALS:
@@ -154,6 +157,14 @@ Q_SIGNALS:
     void NewStatus(const QString& status);
 
 private:
+    // A click that comes while a phrase is heard is acted on after it, as one over XEmbed is.
+    void activate(QSystemTrayIcon::ActivationReason reason) {
+        qt::afterSound([item = QPointer<StatusNotifierItem>(item_), reason] {
+            if (item)
+                Q_EMIT item->activated(reason);
+        });
+    }
+
     StatusNotifierItem* item_;
     ItemImages images_; // converted once per icon, not on every host's read
 };

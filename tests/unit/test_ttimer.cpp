@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The once-a-second timer: aligned to the wall clock's second boundaries, never replaying ticks.
-#include "platform/qt/time/QtTimer.h"
-
 #include "platform/qt/sound/SoundHold.h"
+#include "platform/qt/time/QtTimer.h"
 #include "platform/shared/SecondBoundary.h"
 
 #include <QDateTime>
@@ -124,7 +123,8 @@ void TestTTimer::tickDuringASoundRunsOnceAfterIt() {
     QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 3, 4000);
     // Once, right after the sound (not one per second it lasted), then on the boundaries again.
     QVERIFY2(at[0] - ended < 300, qPrintable(QString("%1 ms after the sound").arg(at[0] - ended)));
-    QVERIFY2(at[1] / 1000 - at[0] / 1000 == 1 && at[1] % 1000 < 500, qPrintable(QString::number(at[1] - at[0])));
+    QVERIFY2(at[1] / 1000 - at[0] / 1000 == 1 && at[1] % 1000 < 500,
+             qPrintable(QString::number(at[1] - at[0])));
     QCOMPARE(at[2] / 1000 - at[1] / 1000, qint64(1));
 }
 

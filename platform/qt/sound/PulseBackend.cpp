@@ -33,6 +33,11 @@ constexpr auto kBellBound = 1500ms;
 constexpr auto kIdleClose = 1500ms;
 // Making the connection ready ahead of a sound: no longer than this.
 constexpr auto kPrepareBound = 300ms;
+// What a stream may still hold when its end is waited for: its buffer, a little more, and the
+// same again for a server that is slow to say so.
+constexpr auto kEndBound = 1500ms;
+// The silence behind a clip before one of another format: more than PipeWire's default quantum.
+constexpr auto kSwitchPad = 30ms;
 // At exit, the last sound is given this long to play out.
 constexpr auto kTailBound = 300ms;
 constexpr std::size_t kMaxStreams = 3;
@@ -128,12 +133,9 @@ public:
         const auto deadline = [&] { return started + kSlack + framesToTime(written + pending, rate); };
 
         // A clip in another format goes to another stream, which would start at once over the
-        // end of the one before: that one is heard to its end first.
-        if (queued_ && !sameFormat(queued_->spec(), *format) && !finishSound()) {
-            return;
-        }
+        // end of the one before: that one is heard to its end first (while the other is made).
         PulseStream* stream = streamFor(*format, deadline());
-        if (!stream) {
+        if (!stream || (queued_ && queued_ != stream && !finishBeforeSwitch(deadline()))) {
             return;
         }
         queued_ = stream;
@@ -145,7 +147,7 @@ public:
             pending =
                 written < longest ? std::min(file.read(buffer_.data(), kChunkFrames), longest - written) : 0;
         }
-        if (!stream->awaitEnd(stream->lead(), deadline())) {
+        if (!stream->awaitLead(deadline())) {
             giveUp(*stream);
         }
     }
@@ -177,10 +179,26 @@ public:
             return true;
         }
         PulseStream& stream = *queued_;
-        stream.padTail();
-        const auto deadline = Clock::now() + stream.lead() + stream.tailPad() + kSlack;
-        if (!stream.awaitEnd(stream.tailPad(), deadline)) {
+        const auto pad = stream.tailPad();
+        stream.padTail(pad);
+        if (!stream.awaitLeft(pad, Clock::now() + kEndBound)) {
             giveUp(stream);
+            return false;
+        }
+        return true;
+    }
+
+    // Before another stream starts: heard to its very end. A short silence behind it, waited
+    // for in full by the stream's clock: PipeWire's reports leave out its quantum (21 ms by
+    // default), so its clock runs that far ahead, into the silence; the next clip then starts
+    // after the sound, as on PulseAudio (draining would cost PipeWire two quanta).
+    bool finishBeforeSwitch(Clock::time_point deadline) {
+        if (!queued_->holdsSound()) {
+            return true;
+        }
+        queued_->padTail(kSwitchPad);
+        if (!queued_->awaitLeft(0us, deadline)) {
+            giveUp(*queued_);
             return false;
         }
         return true;
@@ -226,8 +244,11 @@ private:
             close(found);
         }
         if (streams_.size() >= kMaxStreams) {
-            close(std::min_element(streams_.begin(), streams_.end(),
-                                   [](const auto& a, const auto& b) { return a->lastUse() < b->lastUse(); }));
+            // The least used one, but never the one whose sound may still play.
+            close(std::min_element(streams_.begin(), streams_.end(), [this](const auto& a, const auto& b) {
+                return (a.get() != queued_) > (b.get() != queued_) ||
+                       ((a.get() != queued_) == (b.get() != queued_) && a->lastUse() < b->lastUse());
+            }));
         }
         std::unique_ptr<PulseStream> made = PulseStream::open(connection_, spec, deadline);
         if (!made) {

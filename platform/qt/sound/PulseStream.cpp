@@ -164,6 +164,7 @@ bool PulseStream::write(const float* frames, std::size_t count, Clock::time_poin
             startsSoon_ = false;
         }
         progress = Clock::now();
+        ranDry_ = false;
         written_ += static_cast<std::int64_t>(bytes);
         data += bytes;
         pending -= bytes;
@@ -211,27 +212,34 @@ void PulseStream::askForTiming() {
         this);
 }
 
-bool PulseStream::awaitEnd(std::chrono::microseconds lead, Clock::time_point deadline) {
+bool PulseStream::awaitLeft(std::chrono::microseconds left, Clock::time_point deadline) {
+    return awaitLeft(std::optional(left), deadline);
+}
+
+bool PulseStream::awaitLeft(std::optional<std::chrono::microseconds> until, Clock::time_point deadline) {
     const std::int64_t end = written_;
     const auto entered = Clock::now();
     auto limit = deadline; // tightened once the time left is known
     bool estimated = false;
     for (;;) {
-        // Ran dry after our last byte: the rest, if any, is in the device's own buffer.
-        if (underflowAt_ >= end) {
+        // Ran dry after our last byte: the rest, if any, is in the device's own buffer. (Where it
+        // ran dry short of it, the server dropped that part, PipeWire its last partial period.)
+        if (underflowAt_ >= end || ranDry_) {
             return true;
         }
         // Data below the server's prebuffer level (a short clip, or the end after an underrun
-        // or a drain) would otherwise wait for more.
-        if (!playing_ && triggeredAt_ != written_) {
+        // or a drain) would otherwise wait for more. Once per stop: PipeWire leaves a hole in a
+        // stream that plays already at each trigger, and it may have started before we hear so.
+        if (!playing_ && !triggered_) {
             if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr)) {
                 pa_operation_unref(op);
             }
-            triggeredAt_ = written_;
+            triggered_ = true;
         }
         askForTiming();
         auto wake = Clock::now() + 5ms; // until a report has come
         if (const std::optional<std::chrono::microseconds> left = leftToHear()) {
+            const std::chrono::microseconds lead = until ? *until : this->lead();
             if (*left <= lead) {
                 return true;
             }
@@ -258,20 +266,25 @@ bool PulseStream::drain(Clock::time_point deadline) {
     }
     // Drained, the server holds the stream back to fill its buffer again, and says nothing of it.
     playing_ = false;
+    triggered_ = false;
     timingStale_ = true;
     return true;
 }
 
-std::chrono::microseconds PulseStream::lead() const {
-    const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream_);
-    const std::chrono::microseconds piece =
-        attr ? std::max(timeOf(attr->minreq), std::chrono::microseconds(kRequest))
-             : std::chrono::microseconds(kRequest);
+// More than the server takes at once (PipeWire takes blocks of its quantum, and asks for no
+// less), plus what it has mixed ahead, plus room for a busy machine; never less than it was on
+// this stream before, so that the clips' calls keep their length.
+std::chrono::microseconds PulseStream::lead() {
+    std::chrono::microseconds piece = kRequest;
+    if (const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream_)) {
+        piece = std::max(piece, timeOf(attr->minreq));
+    }
     std::chrono::microseconds mixed{0};
     if (const pa_timing_info* timing = pa_stream_get_timing_info(stream_)) {
         mixed = std::chrono::microseconds(timing->sink_usec);
     }
-    return piece + mixed + kWakeRoom;
+    lead_ = std::max(lead_, piece + mixed + kWakeRoom);
+    return lead_;
 }
 
 std::chrono::microseconds PulseStream::tailPad() const {
@@ -279,17 +292,18 @@ std::chrono::microseconds PulseStream::tailPad() const {
     return std::max<std::chrono::microseconds>(kTailPad, attr ? timeOf(attr->minreq) : kTailPad);
 }
 
-void PulseStream::padTail() {
+void PulseStream::padTail(std::chrono::microseconds length) {
     if (!healthy() || !holdsSound()) {
         return; // it has run dry already
     }
     const std::size_t frameBytes = pa_frame_size(&spec_);
-    std::size_t bytes = bytesFor(tailPad());
+    std::size_t bytes = bytesFor(length);
     bytes -= bytes % frameBytes;
     silence_.assign(bytes, 0); // zero is silence in the float format every stream uses
     if (bytes == 0 || pa_stream_write(stream_, silence_.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
         return;
     }
+    ranDry_ = false;
     written_ += static_cast<std::int64_t>(bytes);
     connection_.pump(); // hand it over now, not with the next sound
 }
@@ -297,6 +311,8 @@ void PulseStream::padTail() {
 void PulseStream::onUnderflow(pa_stream* stream, void* self) {
     auto* s = static_cast<PulseStream*>(self);
     s->playing_ = false;
+    s->triggered_ = false;
+    s->ranDry_ = true;
     s->timingStale_ = true;
     const std::int64_t at = pa_stream_get_underflow_index(stream);
     // Servers that do not say where it ran dry: all that was handed over by now.

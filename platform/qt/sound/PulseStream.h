@@ -46,22 +46,23 @@ public:
     bool startSoon(Clock::time_point deadline);
     /// Hands `count` frames over, waiting for room as the server takes what it holds.
     bool write(const float* frames, std::size_t count, Clock::time_point deadline);
-    /// Returns once all it was handed has been heard but the last `lead`; starts playback that
-    /// the server still holds back to fill its buffer (a short sound never fills it).
-    bool awaitEnd(std::chrono::microseconds lead, Clock::time_point deadline);
-    /// Returns once the server says all it was handed has been played (its latency reports do
-    /// not reach zero on every server).
+    /// Returns once all it was handed has been heard but the last lead (see below); starts
+    /// playback that the server still holds back to fill its buffer (a short sound never fills
+    /// it).
+    bool awaitLead(Clock::time_point deadline) { return awaitLeft(std::nullopt, deadline); }
+    /// Returns once the server says all it was handed has been played: its latency reports do
+    /// not reach zero on every server, and PipeWire's leave its quantum out.
     bool drain(Clock::time_point deadline);
-    /// How long before the end of what it holds a clip's call may return, so that the next clip,
-    /// appended then, follows without a gap: more than the server takes at once (PipeWire takes
-    /// blocks of up to its quantum), plus what it has mixed ahead, plus room for a busy machine.
-    std::chrono::microseconds lead() const;
-    /// Silence behind what it holds, once nothing more follows: a stream that runs dry loses the
-    /// samples of its last, partly filled period on some servers (PipeWire 0.3's pulse server),
-    /// and what it loses is then silence.
-    void padTail();
-    /// The length of that silence: more than such a period.
+    /// `length` of silence behind what it holds, once nothing more follows: a stream that runs
+    /// dry loses the samples of its last, partly filled period on some servers (PipeWire 0.3's
+    /// pulse server), and what it loses is then silence.
+    void padTail(std::chrono::microseconds length);
+    /// Silence enough for that: more than the server's period, which PipeWire's minimum request
+    /// is never below (its quantum, up to 43 ms by default).
     std::chrono::microseconds tailPad() const;
+    /// Returns once what it holds has been heard but the last `left` (by the stream's clock);
+    /// for the end of a phrase, whose silence is still to play then.
+    bool awaitLeft(std::chrono::microseconds left, Clock::time_point deadline);
 
 private:
     PulseStream(PulseConnection& connection, const pa_sample_spec& spec);
@@ -72,6 +73,8 @@ private:
     pa_operation* setLatency(std::chrono::microseconds latency);
     void askForTiming();
     std::optional<std::chrono::microseconds> leftToHear() const;
+    std::chrono::microseconds lead();
+    bool awaitLeft(std::optional<std::chrono::microseconds> left, Clock::time_point deadline);
 
     static void onUnderflow(pa_stream* stream, void* self);
     static void onStarted(pa_stream* stream, void* self);
@@ -81,13 +84,15 @@ private:
     pa_stream* stream_ = nullptr;
     std::int64_t written_ = 0;      // bytes handed over: the stream's write index
     std::int64_t underflowAt_ = -1; // write index at the latest underflow
-    std::int64_t triggeredAt_ = -1; // write index at the latest trigger
     bool playing_ = false;          // false while the server prebuffers
+    bool triggered_ = false;        // started by us since it last stopped
+    bool ranDry_ = false;           // it has run dry, and nothing was written since
     bool startsSoon_ = false;       // at a low latency until its first sound
     bool timingStale_ = true;       // the latest timing report predates a start or an underflow
     pa_operation* timing_ = nullptr;
     std::optional<Clock::time_point> reported_; // when the latest timing report came
     Clock::time_point lastUse_ = Clock::now();
+    std::chrono::microseconds lead_{0}; // the largest lead its reports have called for
     const char* failure_ = "";
     std::vector<std::uint8_t> silence_;
 };

@@ -202,6 +202,7 @@ void PulseStream::askForTiming() {
         return;
     }
     timingStale_ = false;
+    reportCovers_ = written_;
     timing_ = pa_stream_update_timing_info(
         stream_,
         [](pa_stream*, int success, void* self) {
@@ -228,13 +229,24 @@ bool PulseStream::awaitLeft(std::optional<std::chrono::microseconds> until, Cloc
             return true;
         }
         // Data below the server's prebuffer level (a short clip, or the end after an underrun
-        // or a drain) would otherwise wait for more. Once per stop: PipeWire leaves a hole in a
-        // stream that plays already at each trigger, and it may have started before we hear so.
+        // or a drain) would otherwise wait for more. Only where a report of all that was handed
+        // over says so, and once per stop: PipeWire leaves a hole in a stream that plays already
+        // at each trigger, and one that has started by itself may not have said so yet.
         if (!playing_ && !triggered_) {
-            if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr)) {
-                pa_operation_unref(op);
+            const bool reported =
+                reported_ && (!timing_ || pa_operation_get_state(timing_) != PA_OPERATION_RUNNING);
+            const pa_timing_info* timing = reported ? pa_stream_get_timing_info(stream_) : nullptr;
+            if (timing && reportCovers_ == written_) {
+                if (timing->playing) {
+                    playing_ = true;
+                } else if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr)) {
+                    pa_operation_unref(op);
+                    triggered_ = true;
+                    timingStale_ = true;
+                }
+            } else {
+                timingStale_ = true;
             }
-            triggered_ = true;
         }
         askForTiming();
         auto wake = Clock::now() + 5ms; // until a report has come

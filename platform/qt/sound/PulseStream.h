@@ -90,6 +90,7 @@ private:
     bool startsSoon_ = false;       // at a low latency until its first sound
     bool timingStale_ = true;       // the latest timing report predates a start or an underflow
     pa_operation* timing_ = nullptr;
+    std::int64_t reportCovers_ = -1;            // write index when the latest report was asked for
     std::optional<Clock::time_point> reported_; // when the latest timing report came
     Clock::time_point lastUse_ = Clock::now();
     std::chrono::microseconds lead_{0}; // the largest lead its reports have called for

@@ -11,8 +11,8 @@
 # of the null sink is decoded back into clips: a phrase is holed when any of its sounds is heard
 # in pieces (a clip shorter than it is by more than 3 ms, or a stretch of no clip's tone). Also
 # the gaps between the clips of each phrase, as bench/gap.sh measures them. Reference, in the
-# same run and under the same load: the same phrases by a chain of paplay calls at a 40 ms and at
-# a 200 ms latency. Goal: no holed phrase.
+# same run and under the same load: the same phrases (the first 50) by a chain of paplay calls at
+# a 40 ms and at a 200 ms latency. Goal: no holed phrase.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -44,9 +44,11 @@ loads+=("$(cut -d' ' -f1 /proc/loadavg)")
 bench_gaps_of "$edges" "$HARNESS_DIR/program.decoded" >"$HARNESS_DIR/program.gaps" 2>"$HARNESS_DIR/phrases.txt"
 bench_holes_of "$edges" "$HARNESS_DIR/program.decoded" >"$HARNESS_DIR/program.holes"
 
+# The references show what the latency does; their first 50 phrases are enough for that.
+head -n 50 "$HARNESS_DIR/phrases.txt" >"$HARNESS_DIR/reference.txt"
 for latency in 40 200; do
     recording_start "$HARNESS_DIR/paplay$latency.wav" || harness_fail "recording_start"
-    bench_paplay_chain "$app" "$latency" "$HARNESS_DIR/phrases.txt" >/dev/null || harness_fail "paplay"
+    bench_paplay_chain "$app" "$latency" "$HARNESS_DIR/reference.txt" >/dev/null || harness_fail "paplay"
     sleep 0.5
     record_stop
     loads+=("$(cut -d' ' -f1 /proc/loadavg)")

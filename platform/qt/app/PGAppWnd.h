@@ -3,11 +3,13 @@
 // The application object: its main form, the run loop, minimise/restore, and the end of the program.
 
 #include "platform/components/TApplication.h"
+#include "platform/qt/app/TaskbarHint.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 namespace platform::qt {
@@ -22,7 +24,9 @@ public:
 /// form. Minimising the application takes its windows off the screen and raises OnMinimize;
 /// restoring brings them back and raises OnRestore. The main form is never a taskbar or pager
 /// entry while the application's taskbar window is hidden (the default): that hint is written
-/// on every show, before the window is mapped, and asked of the window manager after the map. Closing the
+/// on every show, before the window is mapped, and asked of the window manager after the map. A window
+/// manager that then takes the minimise action away from the form (mutter, muffin) gets the form
+/// with a taskbar entry instead, from then on: minimising must stay possible. Closing the
 /// main form, SIGTERM, SIGINT, SIGHUP and the end of the desktop session end the run loop with status 0.
 class QtApplication : public QObject, public TApplication {
     Q_OBJECT
@@ -59,8 +63,12 @@ public:
 
     /// Hides the main form without changing its logical visibility.
     void HideMainForm();
-    /// Shows the main form in its normal state, raised and active.
+    /// Shows the main form in its normal state, raised and active, and announced as a window
+    /// that comes up to a screen reader.
     void ShowMainForm();
+    /// The launcher's tokens for the next ShowMainForm, which uses them once: a later start
+    /// hands them on so that its launcher's leave to take the focus goes to the main form.
+    void setActivationTokens(const QString& activationToken, const QString& startupId);
     /// Visible as far as the program is concerned, whether mapped at this moment or not.
     bool MainFormVisible() const { return mainFormVisible_; }
 
@@ -69,6 +77,9 @@ public:
     void ShowTaskbarWindow() { setTaskbarWindowVisible(true); }
     void HideTaskbarWindow() { setTaskbarWindowVisible(false); }
     bool TaskbarWindowVisible() const { return taskbarWindowVisible_; }
+    /// The main form skips the taskbar: the taskbar window is hidden and the window manager lets
+    /// such a window be minimised.
+    bool MainFormSkipsTaskbar() const { return !taskbarWindowVisible_ && !minimiseNeedsTaskbarEntry_; }
 
 Q_SIGNALS:
     void OnMinimize();
@@ -85,13 +96,21 @@ private:
     void showOffTaskbar(const std::function<void()>& show);
     void afterMainFormClose();
     void setTaskbarWindowVisible(bool visible);
+    void allowedActionsChanged();
 
     QPointer<QWidget> mainForm_;
     TForm* mainOwner_ = nullptr;
     bool minimized_ = false;
     bool mainFormVisible_ = false;
     bool taskbarWindowVisible_ = false;
+    bool minimiseNeedsTaskbarEntry_ = false;
     bool initialized_ = false;
+    std::unique_ptr<platform::AllowedActionsWatch> allowedActions_;
+    // The accessible window was made anew for a bringing up that has not yet ended in an
+    // activation (see ShowMainForm).
+    bool renewedSinceActive_ = false;
+    QString activationToken_;
+    QString startupId_;
 };
 
 /// The one application object; usable before Initialize() (tests build forms without it).

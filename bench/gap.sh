@@ -22,37 +22,9 @@ sound_start || harness_fail "sound_start"
 app=$HARNESS_DIR/app
 bench_tone_clips "$app"
 
-# Silence at each clip's own start and end, to be taken off the gaps: "NAME LEAD_MS TRAIL_MS".
+# Silence at each clip's own start and end, to be taken off the gaps.
 edges=$HARNESS_DIR/edges.txt
-for f in "$app"/WAV/*.wav; do
-    name=$(basename "$f" .wav)
-    length=$(soxi -D "$f") || harness_fail "soxi $f"
-    "$TONECODE" decode "$f" | awk -v n="$name" -v len="$length" '
-        $1 != "gap" && $1 != "gaps" {if (first == "") first = $2; last = $3}
-        END {if (first == "") first = last = 0; printf "%s %.2f %.2f\n", n, first, len * 1000 - last}'
-done >"$edges"
-
-# gaps_of EDGES DECODED: one line per gap inside a phrase (a phrase ends with its minute word),
-# in ms beyond the clips' own silence; then "phrases N malformed M unknown U".
-gaps_of() {
-    awk '
-        FNR == NR {lead[$1] = $2; trail[$1] = $3; next}
-        $1 == "gap" || $1 == "gaps" {next}
-        $1 == "?" {unknown++; prev = ""; words = ""; next}
-        {
-            if (prev != "" && prev !~ /^min/) print $2 - prevEnd - trail[prev] - lead[$1]
-            words = words == "" ? $1 : words " " $1
-            if ($1 ~ /^min/) {
-                phrases++
-                if (words !~ /^[0-9]+( [0-9]+)? chas[123] [0-9]+( [0-9]+)? min[123]$/) malformed++
-                print words >"/dev/stderr"
-                words = ""
-            }
-            prev = $1; prevEnd = $3
-        }
-        END {printf "phrases %d malformed %d unknown %d\n", phrases, malformed, unknown}
-    ' "$1" "$2"
-}
+bench_clip_edges "$app" >"$edges"
 
 echo "gap: $phrases phrases through tray clicks, then the same phrases by paplay ($(bench_machine))"
 recording_start "$HARNESS_DIR/program.wav" || harness_fail "recording_start"
@@ -65,7 +37,7 @@ done
 sleep 0.5
 record_stop
 "$TONECODE" decode "$HARNESS_DIR/program.wav" >"$HARNESS_DIR/program.decoded" || harness_fail "decode"
-gaps_of "$edges" "$HARNESS_DIR/program.decoded" >"$HARNESS_DIR/program.gaps" 2>"$HARNESS_DIR/phrases.txt"
+bench_gaps_of "$edges" "$HARNESS_DIR/program.decoded" >"$HARNESS_DIR/program.gaps" 2>"$HARNESS_DIR/phrases.txt"
 
 recording_start "$HARNESS_DIR/paplay.wav" || harness_fail "recording_start"
 while read -r -a clips; do
@@ -77,7 +49,7 @@ done <"$HARNESS_DIR/phrases.txt"
 sleep 0.5
 record_stop
 "$TONECODE" decode "$HARNESS_DIR/paplay.wav" >"$HARNESS_DIR/paplay.decoded" || harness_fail "decode"
-gaps_of "$edges" "$HARNESS_DIR/paplay.decoded" >"$HARNESS_DIR/paplay.gaps" 2>/dev/null
+bench_gaps_of "$edges" "$HARNESS_DIR/paplay.decoded" >"$HARNESS_DIR/paplay.gaps" 2>/dev/null
 
 report() {
     local label=$1 file=$2 counts stats

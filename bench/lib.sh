@@ -112,12 +112,114 @@ bench_count_option() {
     echo "$value"
 }
 
-# bench_tone_clips DIR
-#   DIR/WAV with the 33 tone-coded clips (tonecode), each 120 ms of one frequency, no silence.
+# bench_tone_clips DIR [MS]
+#   DIR/WAV with the 33 tone-coded clips (tonecode), each MS (default 120) ms of one frequency,
+#   no silence.
 bench_tone_clips() {
-    mkdir -p "$1/WAV" && "$TONECODE" make "$1/WAV" || harness_fail "tonecode make"
+    mkdir -p "$1/WAV" && "$TONECODE" make "$1/WAV" --ms "${2:-120}" >/dev/null || harness_fail "tonecode make"
 }
 
+# bench_clip_edges DIR
+#   One line per clip of DIR/WAV: "NAME LEAD_MS TRAIL_MS HEARD_MS", the silence at the clip's own
+#   start and end (to be taken off a gap) and how long its sound is heard when played whole.
+bench_clip_edges() {
+    local f name length
+    for f in "$1"/WAV/*.wav; do
+        name=$(basename "$f" .wav)
+        length=$(soxi -D "$f") || harness_fail "soxi $f"
+        "$TONECODE" decode "$f" | awk -v n="$name" -v len="$length" '
+            $1 != "gap" && $1 != "gaps" {if (first == "") first = $2; last = $3}
+            END {if (first == "") first = last = 0; printf "%s %.2f %.2f %.2f\n", n, first, len * 1000 - last, last - first}'
+    done
+}
+# bench_gaps_of EDGES DECODED
+#   One line per gap inside a phrase (a phrase ends with its minute word), in ms beyond the
+#   clips' own silence; then "phrases N malformed M unknown U". The words of each phrase go to
+#   stderr, one phrase a line.
+bench_gaps_of() {
+    awk '
+        FNR == NR {lead[$1] = $2; trail[$1] = $3; next}
+        $1 == "gap" || $1 == "gaps" {next}
+        $1 == "?" {unknown++; prev = ""; words = ""; next}
+        {
+            if (prev != "" && prev !~ /^min/) print $2 - prevEnd - trail[prev] - lead[$1]
+            words = words == "" ? $1 : words " " $1
+            if ($1 ~ /^min/) {
+                phrases++
+                if (words !~ /^[0-9]+( [0-9]+)? chas[123] [0-9]+( [0-9]+)? min[123]$/) malformed++
+                print words >"/dev/stderr"
+                words = ""
+            }
+            prev = $1; prevEnd = $3
+        }
+        END {printf "phrases %d malformed %d unknown %d\n", phrases, malformed, unknown}
+    ' "$1" "$2"
+}
+# bench_holes_of EDGES DECODED
+#   Sounds heard in pieces: a stretch of no clip's tone ("?"), or a clip heard shorter than it is
+#   (a hole inside it splits it in two, or cuts its start or end) by more than 3 ms. Phrases are
+#   told apart by at least 300 ms of silence. Prints "phrases N holed H broken B", then one line
+#   per broken sound: "at MS NAME HEARD_MS".
+bench_holes_of() {
+    awk '
+        FNR == NR {heard[$1] = $4; next}
+        $1 == "gap" || $1 == "gaps" || NF != 3 {next}
+        {
+            if (n == 0 || $2 - last >= 300) {phrases++; holed_now = 0}
+            n++; last = $3
+            broken = $1 == "?" || $3 - $2 < heard[$1] - 3
+            if (broken) {
+                total++
+                if (!holed_now) {holed++; holed_now = 1}
+                lines = lines sprintf("at %.1f %s %.1f\n", $2, $1, $3 - $2)
+            }
+        }
+        END {printf "phrases %d holed %d broken %d\n%s", phrases, holed, total, lines}
+    ' "$1" "$2"
+}
+# bench_full_load
+#   One busy loop per core, at normal priority, for the rest of the benchmark (stopped by pid
+#   with everything else).
+bench_full_load() {
+    local i
+    for ((i = 0; i < $(nproc); i++)); do
+        harness_spawn "busy$i" sh -c 'while :; do :; done'
+    done
+}
+# bench_paplay_chain DIR LATENCY_MS PHRASES_FILE
+#   Plays each phrase of PHRASES_FILE (its words, one phrase a line) clip by clip from DIR/WAV,
+#   one paplay call each at LATENCY_MS ("-": paplay's default), 0.3 s of quiet after each phrase. Prints one line per
+#   phrase: "VOLUNTARY INVOLUNTARY CPU_MS", the context switches and CPU time of its paplay calls.
+bench_paplay_chain() {
+    /usr/bin/python3 - "$@" <<'PY'
+import resource, subprocess, sys, time
+folder, latency, phrases = sys.argv[1:4]
+def used():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_nvcsw, r.ru_nivcsw, (r.ru_utime + r.ru_stime) * 1000
+for line in open(phrases):
+    before = used()
+    for clip in line.split():
+        latency_option = [] if latency == "-" else [f"--latency-msec={latency}"]
+        subprocess.run(["paplay", *latency_option, f"{folder}/WAV/{clip}.wav"], check=True)
+    after = used()
+    print(after[0] - before[0], after[1] - before[1], f"{after[2] - before[2]:.2f}", flush=True)
+    time.sleep(0.3)
+PY
+}
+# bench_task_totals PID
+#   "VOLUNTARY INVOLUNTARY CPU_MS" of the process PID so far, summed over its threads (context
+#   switches from /proc/PID/task/*/status, CPU time from the scheduler's own count).
+bench_task_totals() {
+    local task v=0 i=0 ns=0 a b c
+    for task in /proc/"$1"/task/*; do
+        read -r a b < <(awk '/^voluntary_ctxt_switches/ {v = $2} /^nonvoluntary_ctxt_switches/ {i = $2}
+            END {print v, i}' "$task/status" 2>/dev/null) || continue
+        read -r c _ <"$task/schedstat" 2>/dev/null || c=0
+        v=$((v + a)) i=$((i + b)) ns=$((ns + c))
+    done
+    echo "$v $i $(awk -v ns="$ns" 'BEGIN {printf "%.2f", ns / 1e6}')"
+}
 # bench_open_window
 #   Double-clicks the program's tray icon ($BENCH_ICON) and waits for its window; sets BENCH_WIN.
 bench_open_window() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shared/ClipPlayer.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -15,6 +17,8 @@ void ClipPlayer::playFile(const std::string& path) {
     SoundBackend::Opened opened = backend_->open(path);
     switch (opened.status) {
     case ClipStatus::Missing:
+    case ClipStatus::Unreadable:
+        // A clip the program may not open is, for the user, one it cannot find.
         backend_->playDefaultSound();
         break;
     case ClipStatus::Unplayable:
@@ -38,8 +42,15 @@ SoundBackend::Opened NullSoundBackend::open(const std::string& path) {
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found)
         return {ClipStatus::Missing, nullptr};
+    if (error == std::errc::permission_denied)
+        return {ClipStatus::Unreadable, nullptr};
     if (status.type() != std::filesystem::file_type::regular)
         return {ClipStatus::Unplayable, nullptr};
+    // Only a regular file gets here, so the open cannot block.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return {errno == EACCES || errno == EPERM ? ClipStatus::Unreadable : ClipStatus::Unplayable, nullptr};
+    std::fclose(file);
     return {ClipStatus::Ready, std::make_unique<Clip>()};
 }
 

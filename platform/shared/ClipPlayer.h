@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The one way a clip file is played, over a toolkit's sound backend: a missing file rings the
-// desktop's default sound, an unplayable one is silence, no clip plays longer than a bound.
+// The one way a clip file is played, over a toolkit's sound backend: a file that is missing or
+// cannot be opened rings the desktop's default sound, an unplayable one is silence, no clip plays
+// longer than a bound.
 
 #include "platform/shared/sound.h"
 
@@ -13,9 +14,10 @@ namespace platform {
 
 /// What opening a clip's file found.
 enum class ClipStatus {
-    Ready,     ///< decodable: it can be played
-    Missing,   ///< no such file, or a folder on its path is missing
-    Unplayable ///< it exists but is no regular file, cannot be read or is no sound it knows
+    Ready,      ///< decodable: it can be played
+    Missing,    ///< no such file, or a folder on its path is missing
+    Unreadable, ///< the file or a folder on its path may not be opened (no permission)
+    Unplayable  ///< it exists but is no regular file, or is no sound the backend knows
 };
 
 /// The device side of a sound output: opens and decodes clip files, plays what it decoded and

@@ -4,6 +4,8 @@
 # accessibility bus with its registry, openbox, trayer), the program with Qt's AT-SPI bridge on,
 # then SCRIPT (Python with pyatspi), which opens the window from the tray icon and reads it.
 #   run_atspi.sh PROGRAM SCRIPT [ARG...]
+# With A11Y_CLIPS set to a folder of clips, the program can speak: a private sound server, and
+# the program started from a scratch folder whose WAV/ holds a copy of those clips.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../harness/desktop.sh
@@ -24,6 +26,11 @@ atspi_bus_start || harness_fail "atspi_bus_start"
 
 wm_start || harness_fail "wm_start"
 tray_start || harness_fail "tray_start"
+if [ -n "${A11Y_CLIPS:-}" ]; then
+    sound_start || harness_fail "sound_start"
+    APP_DIR=$HARNESS_DIR/app
+    mkdir -p "$APP_DIR" && cp -r "$A11Y_CLIPS" "$APP_DIR/WAV" || harness_fail "copying the clips"
+fi
 app_start "$PROGRAM" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 TRAY_ICON=$(tray_icon_of "$APP_PID") || harness_fail "the program's tray icon did not appear"
 export APP_PID TRAY_ICON

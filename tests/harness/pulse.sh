@@ -148,9 +148,15 @@ pulse_stop() {
 }
 
 record_start() {
-    local file=$1
+    local file=$1 latency=10
+    # PulseAudio's null sink renders in blocks as long as the lowest latency asked of it (2 s
+    # without a recorder), which would cut a recording: the recorder keeps it low. PipeWire's
+    # graph runs at the lowest latency its clients ask for: at 10 ms it leaves holes in every
+    # stream, paplay's too, on a busy machine; at 25 ms none, and its quantum (1024 frames) stays
+    # what it is on a desktop by default.
+    [ "${PELMAR_SOUND_SERVER:-pulseaudio}" = pipewire ] && latency=25
     rm -f "$file"
-    parecord --device=nullnr.monitor --latency-msec=10 --rate=22050 --channels=1 --format=s16le \
+    parecord --device=nullnr.monitor --latency-msec="$latency" --rate=22050 --channels=1 --format=s16le \
         --file-format=wav "$file" </dev/null >/dev/null 2>>"${PULSE_DIR:-/tmp}/record.log" &
     RECORD_PID=$!
     RECORD_FILE=$file

@@ -3,7 +3,7 @@
 // recorded from the null sink and decoded back into clip names by tonecode.
 
 #include "platform/qt/app/QuitSignals.h"
-#include "platform/qt/sound/sound_bell.h"
+#include "platform/qt/sound/DesktopBell.h"
 #include "platform/shared/sound.h"
 #include "speech/ClipInventory.h"
 #include "tests/tools/measure.h"
@@ -391,8 +391,9 @@ private Q_SLOTS:
             QVERIFY2(std::abs(sound.length() - kClipMs) < 3.0,
                      qPrintable(QString("%1 heard for %2 ms").arg(sound.name).arg(sound.length())));
         }
-        // Each call lasts as long as its sound (it returns a few ms before the very end so that
-        // the next one follows seamlessly); the first one also connects.
+        // Each call lasts as long as its sound: it returns a lead (~100 ms) before the end, by
+        // the stream's clock, so that the next one follows seamlessly; the first one also
+        // connects, and returns the lead early.
         for (qsizetype i = 1; i < calls.size(); ++i) {
             QVERIFY2(calls[i] > kClipMs - 30.0 && calls[i] < kClipMs + 100.0,
                      qPrintable(QString("call %1 took %2 ms").arg(i).arg(calls[i])));
@@ -798,6 +799,10 @@ private Q_SLOTS:
                 timedPlay(path);
             }
         });
+        // The gap is the silence behind the clip before (30 ms) and the time the next stream takes
+        // to start: ~10 ms on PulseAudio, up to a quantum more on PipeWire (31-51 ms measured at
+        // its default quantum).
+        const double longestGap = qEnvironmentVariable("PELMAR_SOUND_SERVER") == "pipewire" ? 80.0 : 50.0;
         QVERIFY(heard.ok);
         const QStringList expected{"5", "9", "7", "9"};
         sayWhatWasHeard(heard, expected);
@@ -813,7 +818,7 @@ private Q_SLOTS:
                 QVERIFY2(gap > -0.5, qPrintable(QString("%1 began %2 ms before the end of the one before")
                                                     .arg(sound.name)
                                                     .arg(-gap)));
-                QVERIFY2(gap < 50.0, "clips are played apart");
+                QVERIFY2(gap < longestGap, "clips are played apart");
             }
         }
     }

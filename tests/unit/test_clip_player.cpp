@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +64,10 @@ void TestClipPlayer::playFile_data() {
     QTest::newRow("a missing clip rings the default sound")
         << true << int(platform::ClipStatus::Missing)
         << QStringList{open, QStringLiteral("default sound"), "idle"};
+    // To the user a clip the program may not open is one it cannot find.
+    QTest::newRow("an unreadable clip rings the default sound")
+        << true << int(platform::ClipStatus::Unreadable)
+        << QStringList{open, QStringLiteral("default sound"), "idle"};
     QTest::newRow("an unplayable clip is silence")
         << true << int(platform::ClipStatus::Unplayable) << QStringList{open, "idle"};
     QTest::newRow("nothing is opened while the backend cannot be heard")
@@ -97,6 +103,8 @@ void TestClipPlayer::nullBackendTellsFilesApart_data() {
     QTest::newRow("no such folder") << "NOWAV/ring.wav" << int(platform::ClipStatus::Missing);
     QTest::newRow("a folder named like a clip") << "folder.wav" << int(platform::ClipStatus::Unplayable);
     QTest::newRow("a FIFO, never opened") << "fifo.wav" << int(platform::ClipStatus::Unplayable);
+    QTest::newRow("a file of mode 000") << "locked.wav" << int(platform::ClipStatus::Unreadable);
+    QTest::newRow("in a folder of mode 000") << "LOCKED/ring.wav" << int(platform::ClipStatus::Unreadable);
 }
 
 void TestClipPlayer::nullBackendTellsFilesApart() {
@@ -109,6 +117,21 @@ void TestClipPlayer::nullBackendTellsFilesApart() {
     file.close();
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.wav"))).constData(), 0600), 0);
+    QFile locked(dir.filePath(QStringLiteral("locked.wav")));
+    QVERIFY(locked.open(QIODevice::WriteOnly));
+    locked.close();
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("LOCKED")));
+    QFile lockedInside(dir.filePath(QStringLiteral("LOCKED/ring.wav")));
+    QVERIFY(lockedInside.open(QIODevice::WriteOnly));
+    lockedInside.close();
+    const QByteArray lockedPath = QFile::encodeName(locked.fileName());
+    const QByteArray lockedFolder = QFile::encodeName(dir.filePath(QStringLiteral("LOCKED")));
+    QCOMPARE(::chmod(lockedPath.constData(), 0), 0);
+    QCOMPARE(::chmod(lockedFolder.constData(), 0), 0);
+    // Undone before the folder goes, also when a check below fails.
+    const auto unlock = qScopeGuard([&] { ::chmod(lockedFolder.constData(), 0700); });
+    if (status == int(platform::ClipStatus::Unreadable) && ::access(lockedPath.constData(), R_OK) == 0)
+        QSKIP("this user may read a file of mode 000 (root): run as an ordinary user to check it");
     platform::NullSoundBackend backend;
     const auto opened = backend.open(dir.filePath(entry).toStdString());
     QCOMPARE(int(opened.status), status);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The once-a-second timer: aligned to the wall clock's second boundaries, never replaying ticks.
+#include "platform/qt/sound/SoundHold.h"
 #include "platform/qt/time/QtTimer.h"
 #include "platform/shared/SecondBoundary.h"
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void ticksFollowSecondBoundaries();
     void blockingHandlerIsNotReplayed();
     void disabledTimerIsSilent();
+    void tickDuringASoundRunsOnceAfterIt();
 };
 
 void TestTTimer::delayToNextTick_data() {
@@ -101,6 +103,29 @@ void TestTTimer::disabledTimerIsSilent() {
     QCOMPARE(ticks, 0);
     timer.setEnabled(true);
     QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 1500);
+}
+
+// While the clock speaks the event loop serves the window, but the tick waits: one that falls
+// due runs once the sound is over, and the ticks go on from the next boundary.
+void TestTTimer::tickDuringASoundRunsOnceAfterIt() {
+    QtTimer timer;
+    QList<qint64> at;
+    timer.OnTimer = [&at](TObject*) { at << QDateTime::currentMSecsSinceEpoch(); };
+    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 1, 2000);
+    qint64 ended = 0;
+    {
+        const platform::qt::SoundCall sound;
+        at.clear();
+        QTest::qWait(2300);
+        QCOMPARE(at.size(), 0);
+        ended = QDateTime::currentMSecsSinceEpoch();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 3, 4000);
+    // Once, right after the sound (not one per second it lasted), then on the boundaries again.
+    QVERIFY2(at[0] - ended < 300, qPrintable(QString("%1 ms after the sound").arg(at[0] - ended)));
+    QVERIFY2(at[1] / 1000 - at[0] / 1000 == 1 && at[1] % 1000 < 500,
+             qPrintable(QString::number(at[1] - at[0])));
+    QCOMPARE(at[2] / 1000 - at[1] / 1000, qint64(1));
 }
 
 QTEST_MAIN(TestTTimer)

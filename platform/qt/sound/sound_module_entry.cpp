@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The entry of the sound module, and what the sound code shares wherever it is linked.
-#include "platform/qt/sound/sound_log.h"
+#include "platform/qt/sound/PulseBackend.h"
+#include "platform/qt/sound/SoundLog.h"
 #include "platform/qt/sound/sound_module.h"
-#include "platform/qt/sound/sound_pulse.h"
 
 namespace platform {
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/time/QtTimer.h"
 
+#include "platform/qt/sound/SoundHold.h"
 #include "platform/shared/SecondBoundary.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
@@ -87,6 +89,19 @@ void QtTimer::fire() {
         arm();
         return;
     }
+    // Speech holds the clock: a tick that falls due meanwhile runs once, after the phrase (and
+    // arms the next one then).
+    if (soundPlaying()) {
+        if (!tickHeld_) {
+            tickHeld_ = true;
+            afterSound([self = QPointer<QtTimer>(this)] {
+                if (self && self->tickHeld_)
+                    self->fire();
+            });
+        }
+        return;
+    }
+    tickHeld_ = false;
     raiseEvent(OnTimer, this);
     // Armed after the handler: one that blocked (speech) is followed by the next boundary.
     arm();

@@ -14,11 +14,13 @@ namespace platform::qt {
 /// The timer for Qt. Ticks on the UI thread about every `Interval` ms. Each tick is re-armed from the wall
 /// clock for the next second boundary, so a clock showing seconds never skips or repeats one, a new minute
 /// is seen just after it starts, and a clock jump or a suspend is caught on the next tick. A handler that
-/// blocks delays the next tick; missed ticks are not replayed.
+/// blocks delays the next tick; missed ticks are not replayed. While a phrase is heard (the event loop
+/// serves the window meanwhile) a tick that falls due waits, and runs once when the phrase has ended.
 ///
 /// The wait is a kernel timer (timerfd) watched by the event loop: Qt's own timers and the poll under them
-/// count in whole milliseconds, each rounding up, and landed 1.5-2.5 ms after the boundary; the minute's
-/// phrase starts from this tick. Where no timerfd can be made, a QTimer does the same less closely.
+/// count in whole milliseconds, each rounding up, which would put the tick a millisecond or two after the
+/// boundary; the minute's phrase starts from this tick. Where no timerfd can be made, a QTimer does the
+/// same less closely.
 class QtTimer : public QObject, public TTimer {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ private:
     QTimer timer_;
     int interval_ = 1000;
     bool enabled_ = true;
+    bool tickHeld_ = false; // fell due during a phrase, to run at its end
 };
 
 } // namespace platform::qt

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/tray/StatusNotifierItem.h"
 
+#include "platform/qt/sound/SoundHold.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -239,8 +241,12 @@ public:
             return true;
         // Answered first: what the activation starts may hold the event loop (a phrase).
         connection.send(message.createReply());
+        // One that comes while a phrase is heard is acted on after it, as a click over XEmbed is.
         if (reason != QSystemTrayIcon::Unknown)
-            Q_EMIT item_->activated(reason);
+            qt::afterSound([item = QPointer<StatusNotifierItem>(item_), reason] {
+                if (item)
+                    Q_EMIT item->activated(reason);
+            });
         return true;
     }
 

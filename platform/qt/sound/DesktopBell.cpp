@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/sound/sound_bell.h"
+#include "platform/qt/sound/DesktopBell.h"
 
 #include "platform/qt/app/QuitSignals.h"
-#include "platform/qt/sound/sound_log.h"
+#include "platform/qt/sound/SoundLog.h"
 
 #include <algorithm>
 #include <canberra.h>

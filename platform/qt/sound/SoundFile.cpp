@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/sound/sound_file.h"
+#include "platform/qt/sound/SoundFile.h"
 
-#include "platform/qt/sound/sound_log.h"
+#include "platform/qt/sound/SoundLog.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,7 +19,10 @@ SoundFile SoundFile::open(const std::string& path) {
     if (fd < 0) {
         const int error = errno;
         qCDebug(lcSound) << "cannot open" << path.c_str() << std::strerror(error);
-        return SoundFile(error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Unplayable);
+        if (error == ENOENT || error == ENOTDIR) {
+            return SoundFile(Status::Missing);
+        }
+        return SoundFile(error == EACCES || error == EPERM ? Status::Unreadable : Status::Unplayable);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

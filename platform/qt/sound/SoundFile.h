@@ -12,9 +12,10 @@ namespace platform {
 class SoundFile {
 public:
     enum class Status {
-        Ready,     ///< decodable; frames can be read
-        Missing,   ///< no such file, or a folder on its path is missing
-        Unplayable ///< exists but is no regular file, unreadable, or not a format libsndfile knows
+        Ready,      ///< decodable; frames can be read
+        Missing,    ///< no such file, or a folder on its path is missing
+        Unreadable, ///< the file or a folder on its path may not be opened (no permission)
+        Unplayable  ///< exists but is no regular file, cannot be read, or not a format libsndfile knows
     };
 
     /// Opens `path` afresh (nothing is cached between calls).

@@ -88,6 +88,28 @@ void WaveOutSound::playDefaultSound() {
         lastOutcome_ = Outcome::DefaultSound;
 }
 
+void WaveOutSound::prepare(const std::string& path) {
+    static const bool wanted = [] {
+        wchar_t value[8] = {};
+        const DWORD length = GetEnvironmentVariableW(L"PELMAR_SOUND_PREPARE", value, 8);
+        return !(length == 3 && lstrcmpiW(value, L"off") == 0);
+    }();
+    if (!wanted || endRequested())
+        return;
+    WaveFileResult file = readWaveFile(widen(path));
+    if (file.status == WaveFileResult::Status::Missing)
+        if (const std::optional<std::wstring> bell = defaultSoundFile())
+            file = readWaveFile(*bell);
+    if (file.status != WaveFileResult::Status::Decoded)
+        return;
+    std::lock_guard lock(mutex_);
+    if (device_.prepare(file.clip.format)) {
+        // Open until the minute: the idle close counts from now.
+        lastPlayEnd_ = GetTickCount64();
+        armIdleClose();
+    }
+}
+
 void WaveOutSound::idle() {
     std::lock_guard lock(mutex_);
     lastPlayEnd_ = GetTickCount64();

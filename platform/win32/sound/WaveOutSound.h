@@ -34,6 +34,10 @@ public:
     Opened open(const std::string& path) override;
     void play(Clip& clip, std::chrono::milliseconds longest) override;
     void playDefaultSound() override;
+    /// Opens the device in the format of `path` (or of the default sound where it is missing),
+    /// and keeps it open kIdleCloseMs from now. PELMAR_SOUND_PREPARE=off in the environment
+    /// leaves this out (to compare the two ways).
+    void prepare(const std::string& path) override;
     void idle() override;
 
     enum class Outcome { Played, DefaultSound, Silent };

@@ -9,6 +9,8 @@ namespace platform::win32 {
 namespace {
 
 constexpr wchar_t kToolTipProperty[] = L"PelmarClock.ToolTip";
+// On a control whose hint the tooltip holds.
+constexpr wchar_t kHasToolProperty[] = L"PelmarClock.HasToolTip";
 
 HWND toolTipOf(HWND topLevel) {
     if (auto* existing = static_cast<HWND>(GetPropW(topLevel, kToolTipProperty)))
@@ -35,11 +37,22 @@ void setToolTip(HWND control, const std::string& hint) {
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = topLevel;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
-    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    if (text.empty())
+    const bool added = GetPropW(control, kHasToolProperty) != nullptr;
+    if (text.empty()) {
+        if (added) {
+            SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+            RemovePropW(control, kHasToolProperty);
+        }
         return;
+    }
     tool.lpszText = text.data();
-    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // A tip on screen stays there with its new text; one taken away and added again would vanish
+    // (and the time in say1's hint changes every second).
+    if (added) {
+        SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    } else if (SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
+        SetPropW(control, kHasToolProperty, reinterpret_cast<HANDLE>(1));
+    }
 }
 
 } // namespace platform::win32

@@ -36,13 +36,13 @@ string(REGEX MATCH "[0-9]+" PELMAR_COPYRIGHT_YEAR "${copyright_line}")
 configure_file(${CMAKE_SOURCE_DIR}/data/windows/pelmar-clock.manifest.in ${PELMAR_MANIFEST_FILE} @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/windows/resources.rc.in ${CMAKE_BINARY_DIR}/resources.rc @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/windows/manifest.rc.in ${CMAKE_BINARY_DIR}/manifest.rc @ONLY)
-set_source_files_properties(${CMAKE_BINARY_DIR}/resources.rc PROPERTIES
-                            OBJECT_DEPENDS "${PELMAR_ICON_FILE};${PELMAR_MANIFEST_FILE}")
-set_source_files_properties(${CMAKE_BINARY_DIR}/manifest.rc PROPERTIES OBJECT_DEPENDS ${PELMAR_MANIFEST_FILE})
 
 # pelmar_win32_program(TARGET): a windowed program (no console) with the program's resources.
+# (A source's properties belong to the folder of the target that lists it: set here, by the caller.)
 function(pelmar_win32_program target)
     target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/resources.rc)
+    set_source_files_properties(${CMAKE_BINARY_DIR}/resources.rc PROPERTIES
+                                OBJECT_DEPENDS "${PELMAR_ICON_FILE};${PELMAR_MANIFEST_FILE}")
     target_link_options(${target} PRIVATE -mwindows)
 endfunction()
 
@@ -50,4 +50,5 @@ endfunction()
 # the same density awareness), so that it sees the controls as the program does.
 function(pelmar_win32_manifest target)
     target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/manifest.rc)
+    set_source_files_properties(${CMAKE_BINARY_DIR}/manifest.rc PROPERTIES OBJECT_DEPENDS ${PELMAR_MANIFEST_FILE})
 endfunction()

@@ -11,7 +11,10 @@
 #   caption_of WIN         the window's title (_NET_WM_NAME), as the window manager shows it
 #   seconds_of TEXT        the seconds of the first H:MM:SS in TEXT
 #   phrase_now             the clips of the phrase for the shell's clock now ("H M CLIPS...")
-#   names_of               reads heard's lines and prints the clip names, space-separated
+#   names_of               reads heard's lines and prints the clip names, space-separated; one
+#                          sound as long as two or more clips (CLIP_MS) is that clip said as many
+#                          times (two clips of one tone back to back, as "4 4 min2" at 4:04 is
+#                          without its hour word, decode as one sound)
 #   pixel_of IMAGE X Y     "R,G,B" of one pixel of a PNG
 #   area_is IMAGE X Y W H R,G,B   every pixel of the area has that colour
 
@@ -73,7 +76,10 @@ phrase_now() {
 }
 
 names_of() {
-    awk '{printf "%s%s", sep, $1; sep = " "} END {print ""}'
+    awk -v clip="${CLIP_MS:-120}" '{
+        n = int(($3 - $2 + clip / 2) / clip)
+        for (i = 0; i < (n > 1 ? n : 1); i++) {printf "%s%s", sep, $1; sep = " "}
+    } END {print ""}'
 }
 
 pixel_of() {

@@ -7,6 +7,7 @@
 #include "platform/win32/app/WindowProc.h"
 #include "platform/win32/text/Utf16.h"
 #include "platform/win32/widgets/Font.h"
+#include "platform/win32/widgets/ToolTips.h"
 #include "platform/win32/widgets/Win32Button.h"
 #include "platform/win32/widgets/Win32CheckBox.h"
 #include "platform/win32/widgets/Win32Edit.h"
@@ -73,7 +74,8 @@ Form1Window::Form1Window(::TForm1& form) {
     const UINT createdAt = dpiAt({description.rect.x, description.rect.y});
     const SIZE size = outerSize(createdAt);
     // Owned by the application's window: no taskbar button of its own.
-    window_ = CreateWindowExW(kExStyle, kWindowClass, widen(description.caption).c_str(), kStyle,
+    caption_ = std::string(description.caption);
+    window_ = CreateWindowExW(kExStyle, kWindowClass, widen(caption_).c_str(), kStyle,
                               scaled(description.rect.x, createdAt), scaled(description.rect.y, createdAt),
                               size.cx, size.cy, application().handle(), nullptr, module, this);
     if (!window_)
@@ -173,15 +175,21 @@ bool Form1Window::preTranslate(const MSG& message) {
 }
 
 std::string Form1Window::caption() const {
-    const int length = GetWindowTextLengthW(window_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(window_, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return narrow(text);
+    return caption_;
 }
 
 void Form1Window::setCaption(const std::string& caption) {
-    SetWindowTextW(window_, widen(caption).c_str());
+    caption_ = caption;
+    if (IsWindowVisible(window_))
+        showCaption();
+}
+
+void Form1Window::showCaption() {
+    const std::wstring wanted = widen(caption_);
+    wchar_t shown[256] = {};
+    GetWindowTextW(window_, shown, 256);
+    if (wanted != shown)
+        SetWindowTextW(window_, wanted.c_str());
 }
 
 void Form1Window::loaded() {
@@ -208,6 +216,22 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         application().mainFormClosed();
         return 0;
+    case WM_SHOWWINDOW:
+        // What was kept while it was hidden, before it is seen.
+        if (wParam) {
+            showCaption();
+            showPendingToolTips(window_);
+        }
+        break;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+        // A loop of the system's own runs until the move or the menu ends.
+        application().setInModalLoop(true);
+        break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+        application().setInModalLoop(false);
+        break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             // None while a disabled button had it: the button gives it back itself.

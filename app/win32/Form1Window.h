@@ -46,7 +46,12 @@ private:
     void useDpi(UINT dpi);
     void showPage(int index);
 
+    /// The caption is given to the window while it is shown: hidden (in the tray) nobody reads
+    /// it, and the clock rewrites it every second.
+    void showCaption();
+
     HWND window_ = nullptr;
+    std::string caption_;
     UINT dpi_ = platform::win32::kLayoutDpi;
     HWND focus_ = nullptr; ///< the control that gets the focus when the window is activated
     std::unique_ptr<platform::win32::FormControls> controls_;

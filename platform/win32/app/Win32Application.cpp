@@ -108,7 +108,11 @@ bool Win32Application::processMessages(DWORD timeoutMs, int& status) {
             const std::function<void()> signalled = found->second;
             signalled();
         }
-    } else if (woke == WAIT_FAILED && timeoutMs == INFINITE) {
+        // The messages in the next turn: its wait returns at once when there are any, and a
+        // look into an empty queue costs the program a wake-up.
+        return true;
+    }
+    if (woke == WAIT_FAILED && timeoutMs == INFINITE) {
         // No wait at all: the messages alone, as a plain loop would.
         WaitMessage();
     }
@@ -216,6 +220,23 @@ void Win32Application::addListener(Listener listener) {
 
 void Win32Application::removeListener(const void* owner) {
     std::erase_if(listeners_, [owner](const Listener& l) { return l.owner == owner; });
+}
+
+void Win32Application::setInModalLoop(bool inModalLoop) {
+    if (inModalLoop == inModalLoop_)
+        return;
+    inModalLoop_ = inModalLoop;
+    const auto now = modalListeners_;
+    for (const auto& [owner, changed] : now)
+        changed();
+}
+
+void Win32Application::addModalListener(const void* owner, std::function<void()> changed) {
+    modalListeners_.emplace_back(owner, std::move(changed));
+}
+
+void Win32Application::removeModalListener(const void* owner) {
+    std::erase_if(modalListeners_, [owner](const auto& l) { return l.first == owner; });
 }
 
 void Win32Application::addTimeListener(const void* owner, std::function<void()> changed) {

@@ -72,6 +72,14 @@ public:
     void watch(HANDLE object, std::function<void()> signalled);
     void unwatch(HANDLE object);
 
+    /// A loop of the system's own (a window being moved, a menu open) runs instead of this one
+    /// until told otherwise; its watched objects are not waited for meanwhile. `changed` runs at
+    /// each change, until removeModalListener(owner).
+    void setInModalLoop(bool inModalLoop);
+    bool inModalLoop() const { return inModalLoop_; }
+    void addModalListener(const void* owner, std::function<void()> changed);
+    void removeModalListener(const void* owner);
+
     /// One turn of the loop: waits at most `timeoutMs` for a watched object or a message, tells
     /// the object's handler, then handles every message queued. False once the loop has been
     /// told to end (WM_QUIT), with its status in `status`.
@@ -104,6 +112,8 @@ private:
     std::function<void()> show_;
     std::vector<Listener> listeners_;
     std::vector<std::pair<const void*, std::function<void()>>> timeListeners_;
+    std::vector<std::pair<const void*, std::function<void()>>> modalListeners_;
+    bool inModalLoop_ = false;
     std::vector<std::pair<HANDLE, std::function<void()>>> watched_;
 };
 

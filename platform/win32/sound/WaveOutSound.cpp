@@ -18,10 +18,15 @@ namespace {
 WaveOutSound* phraseEndOwner = nullptr;
 } // namespace
 
-WaveOutSound::WaveOutSound() = default;
+WaveOutSound::WaveOutSound()
+    : prepareWork_(CreateThreadpoolWork(&WaveOutSound::prepareWork, this, nullptr)) {}
 
 WaveOutSound::~WaveOutSound() {
     stopPhraseEnd();
+    if (prepareWork_) {
+        WaitForThreadpoolWorkCallbacks(prepareWork_, TRUE); // a running one ends first
+        CloseThreadpoolWork(prepareWork_);
+    }
     if (idleTimer_)
         DeleteTimerQueueTimer(nullptr, idleTimer_, INVALID_HANDLE_VALUE); // waits for a running callback
     std::lock_guard lock(mutex_);
@@ -100,13 +105,23 @@ void WaveOutSound::prepare(const std::string& path) {
     if (file.status == WaveFileResult::Status::Missing)
         if (const std::optional<std::wstring> bell = defaultSoundFile())
             file = readWaveFile(*bell);
-    if (file.status != WaveFileResult::Status::Decoded)
+    if (file.status != WaveFileResult::Status::Decoded || !prepareWork_)
         return;
-    std::lock_guard lock(mutex_);
-    if (device_.prepare(file.clip.format)) {
+    {
+        std::lock_guard lock(mutex_);
+        formatToPrepare_ = std::move(file.clip.format);
+    }
+    SubmitThreadpoolWork(prepareWork_);
+}
+
+void CALLBACK WaveOutSound::prepareWork(PTP_CALLBACK_INSTANCE, void* self, PTP_WORK) {
+    auto* sound = static_cast<WaveOutSound*>(self);
+    std::lock_guard lock(sound->mutex_);
+    const std::vector<unsigned char> format = std::exchange(sound->formatToPrepare_, {});
+    if (!format.empty() && !endRequested() && sound->device_.prepare(format)) {
         // Open until the minute: the idle close counts from now.
-        lastPlayEnd_ = GetTickCount64();
-        armIdleClose();
+        sound->lastPlayEnd_ = GetTickCount64();
+        sound->armIdleClose();
     }
 }
 

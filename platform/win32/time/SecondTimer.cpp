@@ -61,12 +61,14 @@ SecondTimer::SecondTimer() {
         application().watch(timer_, [this] { signalled(); });
     // A timer counts time as it passes; the wall clock's boundaries may have moved.
     application().addTimeListener(this, [this] { arm(); });
+    application().addModalListener(this, [this] { arm(); });
     arm();
 }
 
 SecondTimer::~SecondTimer() {
     disarm();
     application().removeTimeListener(this);
+    application().removeModalListener(this);
     if (timer_) {
         application().unwatch(timer_);
         CloseHandle(timer_);
@@ -84,8 +86,9 @@ void SecondTimer::setEnabled(bool enabled) {
 }
 
 void SecondTimer::disarm() {
-    if (timer_)
+    if (timer_ && armed_)
         CancelWaitableTimer(timer_);
+    armed_ = false;
     if (approaching_) {
         timeEndPeriod(1);
         approaching_ = false;
@@ -109,12 +112,16 @@ void SecondTimer::arm() {
             timeBeginPeriod(1);
             approaching_ = true;
         }
-        SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
+        armed_ = SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) != FALSE;
     }
-    backstop_ =
-        SetTimer(nullptr, 0, static_cast<UINT>(us / 1000) + kBackstopLateMs, &SecondTimer::backstopFired);
-    if (backstop_)
-        backstops()[backstop_] = this;
+    // Only while a loop of the system's own runs (or where there is no waitable timer): a thread
+    // timer of its own would wake the program once more every second.
+    if (!armed_ || application().inModalLoop()) {
+        backstop_ = SetTimer(nullptr, 0, static_cast<UINT>(us / 1000) + (armed_ ? kBackstopLateMs : 0),
+                             &SecondTimer::backstopFired);
+        if (backstop_)
+            backstops()[backstop_] = this;
+    }
 }
 
 void SecondTimer::signalled() {
@@ -124,9 +131,11 @@ void SecondTimer::signalled() {
         timeBeginPeriod(1);
         approaching_ = true;
         const LARGE_INTEGER due = dueIn(seconds::usToNextTick(now, interval_) + kLandAfterUs);
-        SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
+        armed_ = SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) != FALSE;
         return;
     }
+    // A one-shot timer that has fired needs no cancelling.
+    armed_ = false;
     fire();
 }
 

@@ -16,10 +16,10 @@ namespace platform::win32 {
 /// The wait is a waitable timer that the application's loop watches: a high-resolution one
 /// where the system has it (Windows 10 1803 and later), else an ordinary one whose last few ms
 /// are waited at the multimedia timer's finest resolution, so the tick lands within a
-/// millisecond or so of the boundary rather than a system timer tick (up to 15.6 ms) late. A
-/// thread timer a little behind it ticks instead while a modal loop runs (the window menu, a
-/// move of the window), which knows nothing of the application's loop. A change of the system's
-/// time arms it afresh.
+/// millisecond or so of the boundary rather than a system timer tick (up to 15.6 ms) late. While
+/// a loop of the system's own runs (the window menu, a move of the window), which knows nothing
+/// of the application's loop, a thread timer a little behind it ticks instead. A change of the
+/// system's time arms it afresh.
 class SecondTimer {
 public:
     SecondTimer();
@@ -44,6 +44,7 @@ private:
     HANDLE timer_ = nullptr;
     bool highResolution_ = false;
     bool approaching_ = false; ///< waiting the last ms at the finest resolution
+    bool armed_ = false;       ///< the waitable timer is set and has not fired
     UINT_PTR backstop_ = 0;
     int interval_ = 1000;
     bool enabled_ = true;

@@ -4,6 +4,7 @@
 #include "platform/win32/text/Utf16.h"
 
 #include <commctrl.h>
+#include <map>
 
 namespace platform::win32 {
 namespace {
@@ -24,9 +25,13 @@ HWND toolTipOf(HWND topLevel) {
     return tip;
 }
 
-} // namespace
+// Hints kept while their window is hidden, by control.
+std::map<HWND, std::string>& pending() {
+    static std::map<HWND, std::string> hints;
+    return hints;
+}
 
-void setToolTip(HWND control, const std::string& hint) {
+void giveToolTip(HWND control, const std::string& hint) {
     HWND topLevel = GetAncestor(control, GA_ROOT);
     HWND tip = topLevel ? toolTipOf(topLevel) : nullptr;
     if (!tip)
@@ -52,6 +57,31 @@ void setToolTip(HWND control, const std::string& hint) {
         SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     } else if (SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
         SetPropW(control, kHasToolProperty, reinterpret_cast<HANDLE>(1));
+    }
+}
+
+} // namespace
+
+void setToolTip(HWND control, const std::string& hint) {
+    HWND topLevel = GetAncestor(control, GA_ROOT);
+    if (topLevel && !IsWindowVisible(topLevel)) {
+        pending()[control] = hint;
+        return;
+    }
+    pending().erase(control);
+    giveToolTip(control, hint);
+}
+
+void showPendingToolTips(HWND topLevel) {
+    for (auto it = pending().begin(); it != pending().end();) {
+        if (!IsWindow(it->first)) {
+            it = pending().erase(it);
+        } else if (GetAncestor(it->first, GA_ROOT) == topLevel) {
+            giveToolTip(it->first, it->second);
+            it = pending().erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -2,8 +2,11 @@
 #include "app/Unit1.h"
 
 #include "app/BuildSettings.h"
+#include "schedule/ClockTick.h"
+#include "speech/PlayClip.h"
 
 TForm1* Form1 = nullptr;
+std::int32_t LastMinute = schedule::kNoMinute;
 const char* const HomePageAddress = PELMAR_HOME_PAGE_ADDRESS;
 
 TForm1::TForm1() {
@@ -11,14 +14,17 @@ TForm1::TForm1() {
     // Every stored value is in place before any handler is bound, so building notifies nothing.
     window_ = app::createForm1Window(*this);
     bindHandlers();
+    speech::setPlayingSignal([this](bool playing) { say1->setEnabled(!playing); });
     // Loading ends: the tray icon, Active since it was built, goes into the tray now.
     window_->loaded();
     FormCreate(this);
 }
 
 TForm1::~TForm1() {
-    if (Form1 == this)
+    if (Form1 == this) {
+        speech::setPlayingSignal({});
         Form1 = nullptr;
+    }
 }
 
 void TForm1::bindHandlers() {

@@ -11,6 +11,7 @@
 #include "platform/components/TSpinEdit.h"
 #include "platform/components/TTimer.h"
 
+#include <cstdint>
 #include <memory>
 
 class TForm1 : public TForm {
@@ -57,6 +58,13 @@ std::unique_ptr<platform::FormWindow> createForm1Window(TForm1& form);
 
 /// The one main window, set as soon as its construction begins.
 extern TForm1* Form1;
+
+/// The minute gate: the minute whose triggers the clock tick last evaluated; 255 (no minute)
+/// from FormCreate until the first tick.
+extern std::int32_t LastMinute;
+
+/// Off (CheckBox1 unticked): Edit3 empty, menu colour. On: now + N as clock text, window colour.
+void ShowNextTime();
 
 /// The address the about tab's button opens (a build setting).
 extern const char* const HomePageAddress;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Putting the every-N-minutes time back on its cadence when the clock ran past it unseen.
+// Putting the every-N-minutes time back on its cadence when the clock ran past it unseen, or was
+// set back so far that it would wait longer than N minutes.
 
 #include "schedule/ClockText.h"
 
@@ -18,6 +19,12 @@ LocalMinute localMinute(long long day, HourMinute time);
 /// first time due + k*n (k >= 1, from the latest such occurrence) that is later than `now`;
 /// nothing otherwise: the clock stood, was set back, or skipped no occurrence of `due`.
 std::optional<HourMinute> resumedIntervalTime(LocalMinute lastEvaluated, LocalMinute now, HourMinute due,
+                                              int n);
+
+/// When the clock was set back from `lastEvaluated` to `now` by more than `n` minutes, the first
+/// time due - k*n (k >= 0) later than `now`, counted from the occurrence of `due` that followed
+/// `lastEvaluated` (the one the interval was waiting for); nothing otherwise.
+std::optional<HourMinute> rewoundIntervalTime(LocalMinute lastEvaluated, LocalMinute now, HourMinute due,
                                               int n);
 
 } // namespace schedule

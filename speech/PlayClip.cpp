@@ -1,15 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "speech/PlayClip.h"
 
-#include "app/Unit1.h"
 #include "platform/shared/sound.h"
+
+#include <utility>
+
+namespace {
+speech::PlayingSignal playingSignal;
+} // namespace
 
 std::string speech::clipPath(const std::string& name) {
     return "WAV/" + name + ".wav";
 }
 
+void speech::setPlayingSignal(PlayingSignal signal) {
+    playingSignal = std::move(signal);
+}
+
 void PlayClip(const std::string& name) {
-    Form1->say1->setEnabled(false);
+    if (playingSignal)
+        playingSignal(true);
     platform::soundOutput().playFile(speech::clipPath(name));
-    Form1->say1->setEnabled(true);
+    if (playingSignal)
+        playingSignal(false);
 }

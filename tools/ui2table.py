@@ -22,7 +22,9 @@ KINDS = {
     "QFrame": "EtchedLine",
     "platform::qt::SpinEditWidget": "SpinEdit",
     "platform::qt::FocusKeepingButton": "Button",
+    "platform::qt::ReadOnlyEdit": "ReadOnlyEdit",
     "QTabWidget": "TabControl",
+    "platform::qt::PageControl": "TabControl",
 }
 
 

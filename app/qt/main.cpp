@@ -2,6 +2,7 @@
 // Pelmar-Clock: a talking clock in the notification area.
 #include "app/Unit1.h"
 #include "platform/components/TApplication.h"
+#include "platform/qt/app/PGAppWnd.h"
 #include "platform/qt/app/SingleInstance.h"
 
 #include <QApplication>
@@ -26,10 +27,14 @@ int main(int argc, char* argv[]) {
     }
     Application->Initialize();
     Application->CreateForm<TForm1>();
-    QObject::connect(&instance, &platform::SingleInstance::showRequested, [] {
-        if (Form1)
-            Form1->PGTrayIcon951->ShowApp();
-    });
+    QObject::connect(&instance, &platform::SingleInstance::showRequested,
+                     [](const QString& activationToken, const QString& startupId) {
+                         if (!Form1)
+                             return;
+                         // The later start's launcher lets the window take the focus.
+                         platform::qt::application().setActivationTokens(activationToken, startupId);
+                         Form1->PGTrayIcon951->ShowApp();
+                     });
     // The form asked to go into the tray while it was built: the loop starts with only the icon.
     return Application->Run();
 }

@@ -12,12 +12,15 @@ struct LocalTime {
     int second = 0; ///< 0..59 (60 on a leap second)
     /// The local calendar date as a day number (1970-01-01 is 0): tells a day from the next.
     long long day = 0;
+    /// A monotonic clock in ms, read with the rest: clock steps and zone changes leave it alone,
+    /// so its difference from the wall clock tells how far the wall clock was stepped.
+    long long monotonicMs = 0;
 };
 
 class Clock {
 public:
     virtual ~Clock() = default;
-    /// Local time in the system's time zone.
+    /// Local time in the system's time zone as it is now: a change of the zone is seen at once.
     virtual LocalTime now() = 0;
     /// The current time with seconds in the user's long time format, as UTF-8.
     virtual std::string timeText() = 0;

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-/// A clock the test sets; every read is counted, and may move time on by itself.
+/// A clock the test sets; every read is counted, and may move time on by itself. Its monotonic
+/// clock runs on only as time passes (advance), not when the wall clock is set or stepped.
 class MockClock final : public platform::Clock {
 public:
     MockClock() { platform::setClock(this); }
@@ -23,8 +24,15 @@ public:
     void set(int hour, int minute, int second = 0) { seconds_ = (hour * 60 + minute) * 60 + second; }
     /// The local date as a day number; the time of day stays.
     void setDay(long long day) { day_ = day; }
-    /// Moves on (or back) across midnight into the next (or previous) days.
+    /// Moves on (or back) across midnight into the next (or previous) days; time passing moves
+    /// the monotonic clock on with it.
     void advance(int seconds) {
+        step(seconds);
+        if (seconds > 0)
+            monotonicMs_ += seconds * 1000LL;
+    }
+    /// The wall clock stepped (set, or a change of zone): the monotonic clock stays.
+    void step(int seconds) {
         const long long total = day_ * kDay + seconds_ + seconds;
         day_ = total >= 0 ? total / kDay : (total - kDay + 1) / kDay;
         seconds_ = static_cast<int>(total - day_ * kDay);
@@ -33,7 +41,7 @@ public:
 
     platform::LocalTime now() override {
         ++reads;
-        const platform::LocalTime t{seconds_ / 3600, seconds_ / 60 % 60, seconds_ % 60, day_};
+        const platform::LocalTime t{seconds_ / 3600, seconds_ / 60 % 60, seconds_ % 60, day_, monotonicMs_};
         if (afterRead)
             afterRead();
         return t;
@@ -53,6 +61,7 @@ private:
     static constexpr int kDay = 24 * 3600;
     long long day_ = 20000;
     int seconds_ = 0;
+    long long monotonicMs_ = 0;
 };
 
 /// Records each file played and whether the Say button was enabled while it played.

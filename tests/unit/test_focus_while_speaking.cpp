@@ -64,7 +64,7 @@ void TestFocusWhileSpeaking::init() {
     // The hourly announcement is the one the schedule makes without any other setting.
     form_->CheckBox3->setChecked(true);
     fixture_->clock.set(21, 59, 58);
-    schedule::clockTick();
+    fixture_->form.Timer1Timer(fixture_->form.Timer1);
     fixture_->clock.set(22, 0, 1);
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Where the every-N-minutes time goes after minutes no tick saw, and reading the time back.
+// Where the every-N-minutes time goes after minutes no tick saw or a step back of the clock, and
+// reading the time back.
 #include "schedule/IntervalResume.h"
 
 #include <QTest>
@@ -10,6 +11,9 @@ private Q_SLOTS:
     void resumedIntervalTime_data();
     void resumedIntervalTime();
     void resumedTimeIsOnTheCadenceAndLaterThanNow();
+    void rewoundIntervalTime_data();
+    void rewoundIntervalTime();
+    void rewoundTimeIsOnTheCadenceWithinNOfNow();
     void parseClockText_data();
     void parseClockText();
 };
@@ -86,6 +90,71 @@ void TestIntervalResume::resumedTimeIsOnTheCadenceAndLaterThanNow() {
             // ...and a whole number of steps after the latest 23:30 before now.
             const schedule::LocalMinute latest = now - 1 - ((now - 1 - skipped) % (24 * 60));
             QCOMPARE((now + ahead - latest) % n, 0);
+        }
+    }
+}
+
+void TestIntervalResume::rewoundIntervalTime_data() {
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<qint64>("now");
+    QTest::addColumn<int>("dueHour");
+    QTest::addColumn<int>("dueMinute");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("rewound"); // empty: the time stays
+    const auto row = [](const char* name, schedule::LocalMinute last, schedule::LocalMinute now, int dueHour,
+                        int dueMinute, int n, const char* rewound) {
+        QTest::newRow(name) << qint64(last) << qint64(now) << dueHour << dueMinute << n << rewound;
+    };
+    // The autumn change repeats the hour from 1:00 (New York 2026-11-01, Moscow 2014-10-26).
+    row("fall back, N = 1", at(0, 1, 59), at(0, 1, 0), 2, 0, 1, "1:01");
+    row("fall back, N = 2", at(0, 1, 59), at(0, 1, 0), 2, 0, 2, "1:02");
+    row("fall back, N = 5, off the hour", at(0, 1, 59), at(0, 1, 0), 2, 2, 5, "1:02");
+    row("fall back, N = 60", at(0, 1, 59), at(0, 1, 0), 2, 30, 60, "");
+    row("half an hour back", at(0, 10, 4), at(0, 9, 30), 10, 5, 5, "9:35");
+    row("now on the cadence waits a step", at(0, 10, 4), at(0, 9, 30), 10, 0, 5, "9:35");
+    row("back by N keeps the time", at(0, 10, 4), at(0, 9, 59), 10, 5, 5, "");
+    row("back by N + 1", at(0, 10, 4), at(0, 9, 58), 10, 5, 5, "10:00");
+    row("back by less than N", at(0, 10, 20), at(0, 9, 50), 11, 0, 60, "");
+    row("back over midnight", at(1, 0, 14), at(0, 23, 50), 0, 15, 5, "23:55");
+    row("a day back, same time", at(0, 10, 1), at(-1, 10, 2), 10, 5, 5, "10:05");
+    row("a day back, past the due time", at(0, 10, 1), at(-1, 10, 30), 10, 5, 5, "10:35");
+    row("zone change nine hours back", at(0, 19, 5), at(0, 10, 6), 19, 6, 1, "10:07");
+    row("forward is not back", at(0, 10, 4), at(0, 10, 30), 10, 5, 5, "");
+    row("same minute", at(0, 10, 4), at(0, 10, 4), 10, 5, 5, "");
+}
+
+void TestIntervalResume::rewoundIntervalTime() {
+    QFETCH(qint64, last);
+    QFETCH(qint64, now);
+    QFETCH(int, dueHour);
+    QFETCH(int, dueMinute);
+    QFETCH(int, n);
+    QFETCH(QString, rewound);
+    const auto result = schedule::rewoundIntervalTime(last, now, {dueHour, dueMinute}, n);
+    QCOMPARE(result ? QString::fromStdString(schedule::clockText(*result)) : QString(), rewound);
+}
+
+// Every step back up to two days, every N, the awaited time up to N after the last evaluation:
+// the result is on the awaited time's cadence, the first one later than now.
+void TestIntervalResume::rewoundTimeIsOnTheCadenceWithinNOfNow() {
+    const schedule::LocalMinute last = at(0, 0, 30);
+    for (int n = 1; n <= 60; ++n) {
+        for (int ahead = 1; ahead <= n; ++ahead) {
+            const schedule::LocalMinute awaited = last + ahead;
+            const schedule::HourMinute due{static_cast<int>((awaited % 1440) / 60),
+                                           static_cast<int>(awaited % 60)};
+            for (schedule::LocalMinute now = last - 2 * 24 * 60; now <= last; now += 11) {
+                const auto result = schedule::rewoundIntervalTime(last, now, due, n);
+                if (last - now <= n) {
+                    QVERIFY(!result);
+                    continue;
+                }
+                QVERIFY(result);
+                const long long ofDay = result->hour * 60 + result->minute;
+                const long long after = ((ofDay - now) % (24 * 60) + 24 * 60) % (24 * 60);
+                QVERIFY2(after >= 1 && after <= n, qPrintable(QString::number(after)));
+                QCOMPARE((awaited - (now + after)) % n, 0);
+            }
         }
     }
 }

@@ -38,11 +38,13 @@ private Q_SLOTS:
     void intervalResumesOnCadenceAfterSkippedMinutes_data();
     void intervalResumesOnCadenceAfterSkippedMinutes();
     void sleepEndingOnTheSameMinuteNumberResumesAtTheNextMinute();
-    void intervalKeepsItsTimeWhenTheClockIsSetBack_data();
-    void intervalKeepsItsTimeWhenTheClockIsSetBack();
+    void intervalAfterTheClockIsSetBack_data();
+    void intervalAfterTheClockIsSetBack();
     void missedIntervalMinuteComesAgainAfterTheClockIsSetBack();
     void reminderSkippedBySleepIsNotRungLate();
     void clockSetBackEvaluatesAgain();
+    void stepBackAcrossTheHour_data();
+    void stepBackAcrossTheHour();
     void sameMinuteHoursApartIsNotEvaluated();
     void timeAfterRingIsReadAfterTheRing();
     void intervalKeepsExactSpacing();
@@ -394,31 +396,38 @@ void TestSchedule::sleepEndingOnTheSameMinuteNumberResumesAtTheNextMinute() {
     QCOMPARE(heard(), QString());
 }
 
-// Set back, the clock shows earlier minutes again: the due time stays and is said when it comes.
-void TestSchedule::intervalKeepsItsTimeWhenTheClockIsSetBack_data() {
+// Set back, the clock shows earlier minutes again. By up to N minutes the due time stays and is
+// said when it comes; by more, the interval goes on on its cadence from the time it waited for,
+// counted back to the first time after now, so that the next announcement comes within N minutes.
+void TestSchedule::intervalAfterTheClockIsSetBack_data() {
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("ticked");   // CheckBox1 ticked then, on day 0
     QTest::addColumn<QString>("lastTick"); // on day 0
     QTest::addColumn<int>("backDay");
     QTest::addColumn<QString>("back");
-    QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("shown"); // Edit3 after the first tick after the step, said when it comes
     const auto row = [](const char* name, int n, const char* ticked, const char* lastTick, int backDay,
-                        const char* back, const char* due) {
-        QTest::newRow(name) << n << ticked << lastTick << backDay << back << due;
+                        const char* back, const char* shown) {
+        QTest::newRow(name) << n << ticked << lastTick << backDay << back << shown;
     };
-    row("half an hour back", 5, "10:00:10", "10:04:59", 0, "9:30:00", "10:05");
-    row("back over midnight", 5, "0:10:10", "0:14:30", -1, "23:50:00", "0:15");
+    row("half an hour back", 5, "10:00:10", "10:04:59", 0, "9:30:00", "9:35");
+    row("back over midnight", 5, "0:10:10", "0:14:30", -1, "23:50:00", "23:55");
     row("date set a day back", 5, "10:00:10", "10:01:30", -1, "10:02:00", "10:05");
-    row("date a day back, time past the due minute", 5, "10:00:10", "10:01:30", -1, "10:30:00", "10:05");
+    row("date a day back, time past the due minute", 5, "10:00:10", "10:01:30", -1, "10:30:00", "10:35");
+    row("back by N keeps the time", 5, "10:00:10", "10:04:30", 0, "9:59:00", "10:05");
+    row("back by less than N keeps the time", 60, "10:00:10", "10:20:00", 0, "9:50:00", "11:00");
+    // The autumn change: 1:59:59 is followed by 1:00:00 (New York 2026-11-01, Moscow 2014-10-26).
+    row("autumn change, N = 1", 1, "1:59:10", "1:59:59", 0, "1:00:00", "1:01");
+    row("autumn change, N = 2", 2, "1:58:10", "1:59:59", 0, "1:00:00", "1:02");
 }
 
-void TestSchedule::intervalKeepsItsTimeWhenTheClockIsSetBack() {
+void TestSchedule::intervalAfterTheClockIsSetBack() {
     QFETCH(int, n);
     QFETCH(QString, ticked);
     QFETCH(QString, lastTick);
     QFETCH(int, backDay);
     QFETCH(QString, back);
-    QFETCH(QString, due);
+    QFETCH(QString, shown);
     const long long day0 = clock_->day();
     window_->SpinEdit1->setValue(n);
     window_->CheckBox1->setChecked(false);
@@ -426,14 +435,14 @@ void TestSchedule::intervalKeepsItsTimeWhenTheClockIsSetBack() {
     window_->CheckBox1->setChecked(true);
     tickOnDayAt(day0, lastTick);
     tickOnDayAt(day0 + backDay, back);
-    QCOMPARE(window_->Edit3->text(), due);
+    QCOMPARE(window_->Edit3->text(), shown);
     QCOMPARE(heard(), QString());
-    tickEveryMinuteUntil(due);
-    QCOMPARE(heard(), phraseAt(due));
+    tickEveryMinuteUntil(shown);
+    QCOMPARE(heard(), phraseAt(shown));
 }
 
-// A due time missed and resumed; the clock then set back to before it: the resumed time stands,
-// and a time said before comes again and may be said again when the cadence meets it.
+// A due time missed and resumed; the clock then set back to before it: the interval goes on on
+// its cadence from the time it waited for, and a time said before may be said again.
 void TestSchedule::missedIntervalMinuteComesAgainAfterTheClockIsSetBack() {
     clock_->set(10, 5, 0);
     window_->CheckBox1->setChecked(true);
@@ -445,10 +454,10 @@ void TestSchedule::missedIntervalMinuteComesAgainAfterTheClockIsSetBack() {
     QCOMPARE(heard(), phraseAt(QStringLiteral("10:31")));
     tickAt(10, 31, 30);
     tickAt(10, 6, 0); // set back
-    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:32"));
-    tickEveryMinuteUntil(QStringLiteral("10:32"));
+    QCOMPARE(window_->Edit3->text(), QStringLiteral("10:07"));
+    tickEveryMinuteUntil(QStringLiteral("10:07"));
     QCOMPARE(heard(),
-             phraseAt(QStringLiteral("10:31")) + QLatin1Char(' ') + phraseAt(QStringLiteral("10:32")));
+             phraseAt(QStringLiteral("10:31")) + QLatin1Char(' ') + phraseAt(QStringLiteral("10:07")));
 }
 
 // The reminder keeps its own rule: a minute no tick saw is not rung late.
@@ -473,6 +482,44 @@ void TestSchedule::clockSetBackEvaluatesAgain() {
     tickAt(10, 4, 0);
     tickAt(10, 5, 0);
     QCOMPARE(heard(), QStringLiteral("ring 10 chas2 5 min1 ring 10 chas2 5 min1"));
+}
+
+// The clock stepped back across the hour just after the hour was said: by less than a minute (an
+// NTP step) the minutes shown again were evaluated already, and the hour is said once; by a minute
+// or more they recur and are evaluated again.
+void TestSchedule::stepBackAcrossTheHour_data() {
+    QTest::addColumn<int>("back"); // seconds
+    QTest::addColumn<int>("gate"); // LastMinute after the first tick after the step
+    QTest::addColumn<int>("said"); // times the hour is said
+    QTest::newRow("8 s") << 8 << 0 << 1;
+    QTest::newRow("59 s") << 59 << 0 << 1;
+    QTest::newRow("a minute") << 60 << 59 << 2;
+    QTest::newRow("an hour: the same minute number") << 3600 << 0 << 2;
+}
+
+void TestSchedule::stepBackAcrossTheHour() {
+    QFETCH(int, back);
+    QFETCH(int, gate);
+    QFETCH(int, said);
+    // A tick each second as time passes, as the timer gives them.
+    const auto tickFor = [this](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            clock_->advance(1);
+            form_->Timer1Timer(form_->Timer1);
+        }
+    };
+    window_->CheckBox3->setChecked(true);
+    tickAt(10, 59, 50);
+    tickFor(13);
+    QCOMPARE(heard(), phraseAt(QStringLiteral("11:00")));
+    clock_->step(-back);
+    form_->Timer1Timer(form_->Timer1);
+    QCOMPARE(LastMinute, gate);
+    tickFor(back + 7);
+    QStringList phrases;
+    for (int i = 0; i < said; ++i)
+        phrases << phraseAt(QStringLiteral("11:00"));
+    QCOMPARE(heard(), phrases.join(QLatin1Char(' ')));
 }
 
 void TestSchedule::sameMinuteHoursApartIsNotEvaluated() {

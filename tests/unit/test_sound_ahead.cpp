@@ -118,7 +118,7 @@ private Q_SLOTS:
         LastMinute = minute; // this minute has been evaluated already
         const std::string edit3 = form.Edit3->Text();
         sound.prepared.clear();
-        schedule::clockTick();
+        form.Timer1Timer(form.Timer1);
         const std::vector<std::string> expected = prepared.isEmpty()
                                                       ? std::vector<std::string>{}
                                                       : std::vector<std::string>{prepared.toStdString()};

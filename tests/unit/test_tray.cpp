@@ -601,7 +601,7 @@ void TestTray::form1TraySettingsAndBindings() {
     QVERIFY(sound.plays.empty());
 
     // The tick writes the time into the tooltip.
-    schedule::clockTick();
+    form1->Timer1Timer(form1->Timer1);
     QCOMPARE(tray->Hint(), std::string("10:21:05"));
     QCOMPARE(icon->toolTip(), QStringLiteral("10:21:05"));
 }

@@ -3,6 +3,7 @@
 
 #include "platform/qt/app/QuitSignals.h"
 #include "platform/qt/app/TaskbarHint.h"
+#include "platform/qt/app/WindowActivation.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -94,9 +95,22 @@ void QtApplication::ShowMainForm() {
     if (!mainForm_)
         return;
     mainFormVisible_ = true;
+    const bool mapped = platform::prepareToBringUp(mainForm_) || !mainForm_->isVisible();
+    // Shown but behind another window: it comes up again, to a screen reader too; but not a
+    // second time in one bringing up (a restore has just mapped it, and it is not active yet).
+    if (mainForm_->isVisible() && !mainForm_->isActiveWindow() && !renewedSinceActive_) {
+        platform::renewAccessibleWindow(mainForm_);
+        renewedSinceActive_ = true;
+    }
     showOffTaskbar([this] { mainForm_->showNormal(); });
     mainForm_->raise();
-    mainForm_->activateWindow();
+    platform::activateWindow(mainForm_, std::exchange(activationToken_, QString()),
+                             std::exchange(startupId_, QString()), mapped);
+}
+
+void QtApplication::setActivationTokens(const QString& activationToken, const QString& startupId) {
+    activationToken_ = activationToken;
+    startupId_ = startupId;
 }
 
 void QtApplication::mapMainForm() {
@@ -110,8 +124,11 @@ void QtApplication::showOffTaskbar(const std::function<void()>& show) {
     const bool skip = !taskbarWindowVisible_;
     // For the window manager's first look at the window. The show event is too late for that
     // when the window manager had minimised the form: Qt maps it as soon as that state is cleared.
-    if (!mainForm_->isVisible())
+    if (!mainForm_->isVisible()) {
         platform::writeSkipTaskbarBeforeMap(mainForm_, skip);
+        platform::renewAccessibleWindow(mainForm_);
+        renewedSinceActive_ = true;
+    }
     show();
     // A window manager that still manages the window, or has yet to handle the withdraw before
     // this map, goes by its own record of the window's states and rewrites the property from it.
@@ -140,6 +157,9 @@ bool QtApplication::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
         // Sent before the window is mapped, except where Qt maps it early (see showOffTaskbar).
         platform::writeSkipTaskbarBeforeMap(mainForm_, !taskbarWindowVisible_);
+        break;
+    case QEvent::WindowActivate:
+        renewedSinceActive_ = false;
         break;
     case QEvent::WindowStateChange:
         // The title-bar button or the window menu minimised the main form.

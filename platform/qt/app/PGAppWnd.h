@@ -59,8 +59,12 @@ public:
 
     /// Hides the main form without changing its logical visibility.
     void HideMainForm();
-    /// Shows the main form in its normal state, raised and active.
+    /// Shows the main form in its normal state, raised and active, and announced as a window
+    /// that comes up to a screen reader.
     void ShowMainForm();
+    /// The launcher's tokens for the next ShowMainForm, which uses them once: a later start
+    /// hands them on so that its launcher's leave to take the focus goes to the main form.
+    void setActivationTokens(const QString& activationToken, const QString& startupId);
     /// Visible as far as the program is concerned, whether mapped at this moment or not.
     bool MainFormVisible() const { return mainFormVisible_; }
 
@@ -92,6 +96,11 @@ private:
     bool mainFormVisible_ = false;
     bool taskbarWindowVisible_ = false;
     bool initialized_ = false;
+    // The accessible window was made anew for a bringing up that has not yet ended in an
+    // activation (see ShowMainForm).
+    bool renewedSinceActive_ = false;
+    QString activationToken_;
+    QString startupId_;
 };
 
 /// The one application object; usable before Initialize() (tests build forms without it).

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 namespace platform {
 
@@ -33,12 +34,21 @@ public:
     /// end the process. The name is released by the bus when this process ends, however it ends.
     Claim claim();
 
+    /// What a later start hands on with its request, from its own environment: the desktop's
+    /// tokens that let the running clock's window take the focus from the launcher, as the
+    /// platform data of org.freedesktop.Application does: "activation-token" (Wayland's
+    /// XDG_ACTIVATION_TOKEN) and "desktop-startup-id" (X11's DESKTOP_STARTUP_ID), each only when set.
+    static QVariantMap platformDataFromEnvironment();
+
 public Q_SLOTS:
-    /// Called over the bus by a later start.
+    /// Called over the bus by a later start, with its platform data.
+    Q_SCRIPTABLE void ShowApp(const QVariantMap& platformData);
+    /// Called over the bus by a later start of an earlier version, which hands on nothing.
     Q_SCRIPTABLE void ShowApp();
 
 Q_SIGNALS:
-    void showRequested();
+    /// Either token may be empty; neither is ever longer than the limit that ShowApp enforces.
+    void showRequested(const QString& activationToken, const QString& startupId);
 };
 
 } // namespace platform

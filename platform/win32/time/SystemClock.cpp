@@ -25,7 +25,8 @@ public:
         SYSTEMTIME local{};
         GetLocalTime(&local);
         return {local.wHour, local.wMinute, local.wSecond,
-                daysSinceEpoch(local.wYear, local.wMonth, local.wDay)};
+                daysSinceEpoch(local.wYear, local.wMonth, local.wDay),
+                static_cast<long long>(GetTickCount64())};
     }
     std::string timeText() override { return win32::timeText(win32::localTime()); }
 };

@@ -18,10 +18,10 @@
 #      opened when the phrase starts (PELMAR_SOUND_PREPARE=off), then opened by the tick of
 #      second 59 (the program's way). Each time the window is opened, N = 1 set from the
 #      keyboard, and tools/xwatch follows the caption (every change stamped, and a read every
-#      10 ms) while the recording catches each minute's announcement. The delay of an
-#      announcement runs from the minute's start on the wall clock to its first sound in the
-#      recording, placed by the time the recorder was started (so it is an estimate, low by the
-#      recorder's own start-up, a few ms). Goal: p95 <= 10 ms the program's way.
+#      10 ms) while the recording catches each minute's announcement and a reference ring that
+#      bench/tools/minuteclick places into the same sink 150 ms before each boundary: the delay
+#      of an announcement is its first sound's distance from the ring, less the 150 ms (as
+#      bench/on-the-minute.sh measures it). Goal: p95 <= 10 ms the program's way.
 # The Windows locale is Russian (24-hour time in the caption). Needs build/win64 (made by
 # `./dev build`).
 set -u
@@ -36,7 +36,7 @@ for exe in "$PROGRAM_EXE" "$MINTRAY_EXE"; do
         exit 1
     }
 done
-bench_need "$TONECODE" "$XWATCH"
+bench_need "$TONECODE" "$XWATCH" "$MINUTECLICK"
 . "$BENCH_ROOT/tests/harness/wine.sh"
 . "$BENCH_ROOT/tests/harness/live_recording.sh"
 . "$BENCH_ROOT/tests/win32/program.sh"
@@ -129,9 +129,18 @@ echo "win32-program: wake-ups program / minimal tray clock = $wake_ratio (goal <
 program_down
 
 # ---- 2. speech on the minute, two ways
-# measure NAME [NAME=VALUE...]: N minutes of announcements; sets DELAYS_<NAME> and CAPTION_<NAME>.
+# The reference: 60 ms of the "ring" tone (never part of a time phrase) placed into the same sink
+# LEAD ms before each boundary by bench/tools/minuteclick, compensated by the latency the server
+# reports for its stream. The first sound of the announcement after each ring, less the ring's
+# place and the lead, is the delay from the minute's start to the first sound: both are read
+# from the one recording, so its clock (which runs a little apart from the wall clock) cancels.
+lead_ms=150
+mkdir -p "$HARNESS_DIR/click"
+"$TONECODE" make "$HARNESS_DIR/click" --ms 60 ring >/dev/null || harness_fail "tonecode make ring"
+# measure WAY [NAME=VALUE...]: N minutes of announcements; leaves WAY.delays ("BOUNDARY DELAY_MS",
+# "-" when nothing followed within 5 s) and the caption's record title-WAY.txt in the scratch dir.
 measure() {
-    local way=$1 win from delays
+    local way=$1 win from xwatch_pid
     shift
     program_up "$@"
     dblclick_icon "$icon" || harness_fail "double-click"
@@ -153,38 +162,46 @@ measure() {
             area_is "$HARNESS_DIR/window.png" $EDIT3_PATCH "$WINDOW_RGB"
     }
     poll_until 5 _interval_set || harness_fail "$way: typing the interval did not set it"
-    echo "win32-program: $way: caption $(caption_of "$win")"
     from=$(rec_pos)
-    # The caption for the whole run; the announcements meanwhile.
-    "$XWATCH" title "$win" $((minutes * 60 + 5)) --poll-ms 10 >"$HARNESS_DIR/title-$way.txt" ||
-        harness_fail "xwatch title"
-    # Each phrase's first sound, as wall-clock ms, against the minute it began in.
-    delays=$(heard_joined | awk -v rec0="$RECORD_STARTED_MS" -v f="$from" '$2 + 0 >= f + 0' | awk -v rec0="$RECORD_STARTED_MS" '
-        NR == 1 || $2 - end > 600 {at = rec0 + $2; printf "%d\n", at - int(at / 60000) * 60000}
-        {end = $3}' | awk '$1 < 30000')
-    echo "win32-program: $way: speech on the minute (ms after the minute's start):" $delays
-    printf -v "DELAYS_$way" '%s' "$delays"
+    # The caption meanwhile, every change stamped and a read every 10 ms.
+    "$XWATCH" title "$win" $((minutes * 60 + 5)) --poll-ms 10 >"$HARNESS_DIR/title-$way.txt" &
+    xwatch_pid=$!
+    "$MINUTECLICK" "$HARNESS_DIR/click/ring.wav" "$minutes" --lead-ms "$lead_ms" >"$HARNESS_DIR/$way.clicks" ||
+        harness_fail "minuteclick"
+    # The last announcement follows the last ring within a second or two.
+    sleep 3
+    wait "$xwatch_pid" || harness_fail "xwatch title"
+    heard_joined | awk -v f="$from" '$2 + 0 >= f + 0' >"$HARNESS_DIR/$way.heard"
+    awk -v lead="$lead_ms" '
+        FNR == NR {boundary[++clicks] = $2; next}
+        $1 == "?" {next}
+        $1 == "ring" {if (n > 0 && pending) print boundary[n], "-"; n++; ring = $2; pending = 1; next}
+        pending {print boundary[n], ($2 - ring - lead < 5000 ? sprintf("%.1f", $2 - ring - lead) : "-"); pending = 0}
+        END {if (pending) print boundary[n], "-"}
+    ' "$HARNESS_DIR/$way.clicks" "$HARNESS_DIR/$way.heard" >"$HARNESS_DIR/$way.delays"
+    echo "win32-program: $way: speech on the minute (ms after the minute's start):" $(awk '{print $2}' "$HARNESS_DIR/$way.delays")
+    echo "win32-program: $way: reference ring: stream latency compensated $(awk '{print $3}' "$HARNESS_DIR/$way.clicks" | bench_stats | cut -d' ' -f2) ms (p50)"
     program_down "$win"
 }
 measure opened_at_the_minute PELMAR_SOUND_PREPARE=off
 measure opened_ahead
 record_stop 300
-
-printf '%-22s %6s %8s %8s %8s\n' way count p50_ms p95_ms max_ms
+printf '%-22s %6s %8s %8s %8s %8s\n' way count missing p50_ms p95_ms max_ms
 for way in opened_at_the_minute opened_ahead; do
-    var=DELAYS_$way
-    read -r count p50 p95 max < <(bench_stats <<<"${!var}")
-    printf '%-22s %6s %8s %8s %8s\n' "$way" "$count" "$p50" "$p95" "$max"
+    read -r count p50 p95 max < <(awk '$2 != "-" {print $2}' "$HARNESS_DIR/$way.delays" | bench_stats)
+    missing=$(awk '$2 == "-"' "$HARNESS_DIR/$way.delays" | wc -l)
+    printf '%-22s %6s %8s %8s %8s %8s\n' "$way" "$count" "$missing" "$p50" "$p95" "$max"
     grep -E '^(event|poll) changes' "$HARNESS_DIR/title-$way.txt" | sed "s/^/caption ($way) /"
 done
-read -r _ _ before_p95 _ < <(bench_stats <<<"$DELAYS_opened_at_the_minute")
-read -r dcount _ dp95 _ < <(bench_stats <<<"$DELAYS_opened_ahead")
+read -r _ _ before_p95 _ < <(awk '$2 != "-" {print $2}' "$HARNESS_DIR/opened_at_the_minute.delays" | bench_stats)
+read -r dcount _ dp95 _ < <(awk '$2 != "-" {print $2}' "$HARNESS_DIR/opened_ahead.delays" | bench_stats)
+dmissing=$(awk '$2 == "-"' "$HARNESS_DIR/opened_ahead.delays" | wc -l)
 read -r _ _ changes _ skipped _ repeated _ cp50 _ cp95 _ cmax < <(grep '^event changes' "$HARNESS_DIR/title-opened_ahead.txt")
 printf 'working set in the tray (VmRSS of the Wine process): %.1f MB after 20 s (peak %.1f MB)\n' \
     "$(bench_ratio "$rss_tray_kb" 1024)" "$(bench_ratio "$hwm_tray_kb" 1024)"
 bench_summary "win32-program.sh (Wine), on the minute" "p95 ${dp95} ms ($dcount); caption p95 ${cp95} ms, skipped $skipped, repeated $repeated" \
     "p95 <= 10 ms; no second skipped or repeated" "opened at the minute: p95 $before_p95 ms" \
-    "$([ "$(bench_at_most "$dp95" 10)" = met ] && [ "${skipped:-1}" = 0 ] && [ "${repeated:-1}" = 0 ] && echo met || echo MISSED)"
+    "$([ "$(bench_at_most "$dp95" 10)" = met ] && [ "$dmissing" = 0 ] && [ "${skipped:-1}" = 0 ] && [ "${repeated:-1}" = 0 ] && echo met || echo MISSED)"
 bench_summary "win32-program.sh (Wine), wake-ups in the tray" "${rate[0]}/s; RSS $(bench_ratio "$rss_tray_kb" 1024) MB" \
     "<= 1.1 x the minimal tray clock" "mintray ${rate[1]}/s, a bare 1 s timer ${rate[2]}/s" \
     "$(awk -v r="$wake_ratio" 'BEGIN {print (r ~ /^[0-9.]+$/ && r <= 1.1) ? "met" : "MISSED"}')"

@@ -86,8 +86,12 @@ void SecondTimer::setEnabled(bool enabled) {
 }
 
 void SecondTimer::disarm() {
-    if (timer_ && armed_)
+    if (timer_ && armed_) {
         CancelWaitableTimer(timer_);
+        // Cancelling leaves a timer that came due (while a modal loop ticked instead) signalled:
+        // taken here, so the loop does not tick that second again.
+        WaitForSingleObject(timer_, 0);
+    }
     armed_ = false;
     if (approaching_) {
         timeEndPeriod(1);
@@ -117,8 +121,9 @@ void SecondTimer::arm() {
     // Only while a loop of the system's own runs (or where there is no waitable timer): a thread
     // timer of its own would wake the program once more every second.
     if (!armed_ || application().inModalLoop()) {
-        backstop_ = SetTimer(nullptr, 0, static_cast<UINT>(us / 1000) + (armed_ ? kBackstopLateMs : 0),
-                             &SecondTimer::backstopFired);
+        backstop_ =
+            SetTimer(nullptr, 0, static_cast<UINT>((us + 999) / 1000) + (armed_ ? kBackstopLateMs : 0),
+                     &SecondTimer::backstopFired);
         if (backstop_)
             backstops()[backstop_] = this;
     }

@@ -64,7 +64,9 @@ void SpinEdit::setMaxValue(int value) {
 }
 
 int SpinEdit::Value() const {
-    return spinedit::valueOf(Text(), min_, max_);
+    // The text as the edit last reported it changed: the clock reads the value every second, and
+    // every read of the window's text is a round trip to the window system (under Wine, several).
+    return spinedit::valueOf(notifiedText_, min_, max_);
 }
 
 void SpinEdit::setValue(int value) {

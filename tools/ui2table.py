@@ -77,7 +77,7 @@ def main(argv):
             entries.append((KINDS[cls], name, page, rect_of(child), text_of(child, "text"),
                             text_of(child, "toolTip"), tab_order.get(name, 0), number_of(child, "MinValue"),
                             number_of(child, "MaxValue"), number_of(child, "Value")))
-            if KINDS[cls] == "TabControl":  # its pages
+            if KINDS[cls] == "TabControl":
                 walk(child, page)
 
     walk(form, 0)

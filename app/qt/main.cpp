@@ -3,12 +3,19 @@
 #include "app/Unit1.h"
 #include "platform/components/TApplication.h"
 #include "platform/qt/app/PGAppWnd.h"
+#include "platform/qt/app/SessionBusProbe.h"
 #include "platform/qt/app/SingleInstance.h"
 
 #include <QApplication>
 #include <cstdio>
 
+// A stopped bus daemon still takes connections; how long its first answer may take.
+constexpr int kSessionBusAnswerMs = 1500;
+
 int main(int argc, char* argv[]) {
+    // Before Qt's threads start: a bus that never answers would block them and us for good.
+    const bool busSilent =
+        platform::keepOffSilentSessionBus(kSessionBusAnswerMs) == platform::SessionBusState::Silent;
     QApplication application(argc, argv);
     // One clock per session: a second start only brings the running clock's window up, as a
     // double-click on its icon does, and never builds a window, an icon or a sound of its own.
@@ -17,7 +24,10 @@ int main(int argc, char* argv[]) {
     case platform::SingleInstance::Claim::Owner:
         break;
     case platform::SingleInstance::Claim::NoSessionBus:
-        std::fputs("pelmar-clock: no session bus; not checking for a clock already running\n", stderr);
+        std::fputs(busSilent ? "pelmar-clock: the session bus does not answer; going on without it (icon by "
+                               "XEmbed, not checking for a clock already running)\n"
+                             : "pelmar-clock: no session bus; not checking for a clock already running\n",
+                   stderr);
         break;
     case platform::SingleInstance::Claim::OtherShown:
         return 0;

@@ -43,11 +43,7 @@ reminder) start='2026-12-20 11:00:40' ;;
     ;;
 esac
 
-x_start || harness_fail "x_start"
-bus_start || harness_fail "bus_start"
-wm_start || harness_fail "wm_start"
-tray_start || harness_fail "tray_start"
-sound_start || harness_fail "sound_start"
+desktop_up x bus wm tray sound
 mkdir -p "$HARNESS_DIR/WAV"
 "$tonecode" make "$HARNESS_DIR/WAV" >/dev/null || harness_fail "tonecode make"
 recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"

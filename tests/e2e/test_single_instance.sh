@@ -21,19 +21,7 @@ readonly TITLE='^Pelmar-Clock'
 readonly SECOND_START_LIMIT_S=5
 
 harness_init single-instance
-x_start || harness_fail "no X server"
-bus_start || harness_fail "no session bus"
-wm_start || harness_fail "no window manager"
-tray_start || harness_fail "no tray host"
-sound_start || harness_fail "no sound server"
-APP_DIR="$HARNESS_DIR/app"
-mkdir -p "$APP_DIR/WAV"
-"$tonecode" make "$APP_DIR/WAV" >/dev/null || harness_fail "tonecode make"
-REC="$HARNESS_DIR/rec.wav"
-recording_start "$REC" || harness_fail "no recording"
-# shellcheck source=../harness/live_recording.sh
-. "$here/../harness/live_recording.sh"
-live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recording"
+desktop_up x bus wm tray sound clips record
 
 # Icons of the program in the tray, whichever process they belong to.
 icons_in_tray() {

@@ -24,10 +24,7 @@ readonly CYCLES=${CYCLES:-12}
 readonly TITLE='^Pelmar-Clock'
 
 harness_init taskbar-reshow
-x_start || harness_fail "no X server"
-bus_start || harness_fail "no session bus"
-wm_start || harness_fail "no window manager"
-tray_start || harness_fail "no tray host"
+desktop_up x bus wm tray
 
 fail() {
     # Nothing stays stopped behind a failure.

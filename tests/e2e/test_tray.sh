@@ -34,29 +34,16 @@ readonly REC_SLACK_MS=20
 readonly TITLE='^Pelmar-Clock'
 
 harness_init tray
-x_start || harness_fail "no X server"
-bus_start || harness_fail "no session bus"
-wm_start || harness_fail "no window manager"
-tray_start || harness_fail "no tray host"
-sound_start || harness_fail "no sound server"
-
-APP_DIR="$HARNESS_DIR/app"
-mkdir -p "$APP_DIR/WAV"
-"$tonecode" make "$APP_DIR/WAV" >/dev/null || harness_fail "tonecode make"
+desktop_up x bus wm tray sound clips
 
 # Every window that is mapped or reparented on the display, from before the program starts: a
 # window shown and hidden at once would not be caught by looking at it afterwards.
 harness_spawn xev stdbuf -oL xev -root -event substructure
 MAPS_LOG="$HARNESS_DIR/log/xev.log"
 
-REC="$HARNESS_DIR/rec.wav"
-recording_start "$REC" || harness_fail "no recording"
+desktop_up record
 
 # ---- helpers
-
-# shellcheck source=../harness/live_recording.sh
-. "$here/../harness/live_recording.sh"
-live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recording"
 
 # Fails when any window of the program other than the tray icon was mapped or reparented by the
 # time the watcher's log was copied to FILE.

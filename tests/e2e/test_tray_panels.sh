@@ -38,19 +38,7 @@ readonly APPEAR_MS=5000
 readonly TITLE='^Pelmar-Clock'
 
 harness_init "panel-$host"
-x_start || harness_fail "no X server"
-bus_start || harness_fail "no session bus"
-wm_start || harness_fail "no window manager"
-sound_start || harness_fail "no sound server"
-
-APP_DIR="$HARNESS_DIR/app"
-mkdir -p "$APP_DIR/WAV"
-"$tonecode" make "$APP_DIR/WAV" >/dev/null || harness_fail "tonecode make"
-REC="$HARNESS_DIR/rec.wav"
-recording_start "$REC" || harness_fail "no recording"
-# shellcheck source=../harness/live_recording.sh
-. "$here/../harness/live_recording.sh"
-live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recording"
+desktop_up x bus wm sound clips record
 
 pixels() { PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/../harness/icon_pixels.py" "$@"; }
 shown_window() { window_of "$APP_PID" "$TITLE"; }
@@ -89,7 +77,7 @@ icon_drawn() {
     out=$(pixels pixmap "$HARNESS_DIR/pixmap.txt" 22 "$icon_png" 2>&1) || harness_fail "$what: IconPixmap: $out"
     echo "$what: IconPixmap $out"
     local mine
-    mine=$(_items_of_app | wc -l)
+    mine=$(sni_items_of "$APP_PID" | wc -l)
     [ "$mine" -eq 1 ] || harness_fail "$what: $mine items of the program are registered"
     # The host draws it on its own time.
     box=$(poll_until 5 _drawn_on_panel) || harness_fail "$what: nothing drawn on the panel"
@@ -103,15 +91,6 @@ icon_drawn() {
     # Qt's XEmbed icon stays hidden while the item is shown: one icon, not two.
     [ -z "$(xdotool search --all --pid "$APP_PID" --onlyvisible --name '' 2>/dev/null)" ] ||
         harness_fail "$what: a window of the program is mapped beside the item"
-}
-
-_items_of_app() {
-    local entry pid
-    for entry in $(sni_items); do
-        pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.GetConnectionUnixProcessID "string:${entry%%/*}" 2>/dev/null | awk '/uint32/ {print $2}')
-        [ "$pid" = "$APP_PID" ] && echo "$entry"
-    done
 }
 
 # click_on BUTTON [REPEAT]: a real click (or REPEAT of them, 100 ms apart) on the icon.

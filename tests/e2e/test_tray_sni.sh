@@ -27,23 +27,13 @@ readonly REC_SLACK_MS=20 # see test_tray.sh
 readonly TITLE='^Pelmar-Clock'
 
 harness_init tray-sni
-x_start || harness_fail "no X server"
-bus_start || harness_fail "no session bus"
-wm_start || harness_fail "no window manager"
-sound_start || harness_fail "no sound server"
+desktop_up x bus wm sound
 
 harness_spawn watcher "$watcher"
 WATCHER_LOG="$HARNESS_DIR/log/watcher.log"
 poll_until 10 grep -qx ready "$WATCHER_LOG" >/dev/null || harness_fail "the watcher did not come up"
 
-APP_DIR="$HARNESS_DIR/app"
-mkdir -p "$APP_DIR/WAV"
-"$tonecode" make "$APP_DIR/WAV" >/dev/null || harness_fail "tonecode make"
-REC="$HARNESS_DIR/rec.wav"
-recording_start "$REC" || harness_fail "no recording"
-# shellcheck source=../harness/live_recording.sh
-. "$here/../harness/live_recording.sh"
-live_recording_init "$REC" "$tonecode" || harness_fail "no header in the recording"
+desktop_up clips record
 
 shown_window() { window_of "$APP_PID" "$TITLE"; }
 not_shown() { ! shown_window >/dev/null; }

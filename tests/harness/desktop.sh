@@ -62,6 +62,46 @@ harness_init() {
     _harness_register "$!" "harness_stop_pid $!"
 }
 
+# desktop_up PIECE...
+#   The private desktop of a test in one call, each PIECE in the order given, failing the test
+#   (harness_fail) with what did not come up:
+#     x           Xvfb (x_start)                   bus      the session bus (bus_start)
+#     system-bus  a stand-in system bus            wm       openbox (wm_start)
+#     tray        trayer (tray_start)              sound    the PulseAudio server (sound_start)
+#     clips       the tone-coded clips in APP_DIR/WAV (APP_DIR defaults to $HARNESS_DIR/app),
+#                 made by the test's $tonecode
+#     record      the null sink's monitor recorded into REC ($HARNESS_DIR/rec.wav), read live
+#                 (live_recording.sh)
+desktop_up() {
+    local piece
+    for piece in "$@"; do
+        case "$piece" in
+        x) x_start || harness_fail "no X server" ;;
+        bus) bus_start || harness_fail "no session bus" ;;
+        system-bus) system_bus_start || harness_fail "no system bus" ;;
+        wm) wm_start || harness_fail "no window manager" ;;
+        tray) tray_start || harness_fail "no tray host" ;;
+        sound) sound_start || harness_fail "no sound server" ;;
+        clips)
+            APP_DIR=${APP_DIR:-"$HARNESS_DIR/app"}
+            export APP_DIR
+            mkdir -p "$APP_DIR/WAV"
+            "${tonecode:?desktop_up clips: the test sets tonecode}" make "$APP_DIR/WAV" >/dev/null ||
+                harness_fail "tonecode make"
+            ;;
+        record)
+            REC=${REC:-"$HARNESS_DIR/rec.wav"}
+            recording_start "$REC" || harness_fail "no recording"
+            # shellcheck source=live_recording.sh
+            . "$_HARNESS_LIB/live_recording.sh"
+            live_recording_init "$REC" "${tonecode:?desktop_up record: the test sets tonecode}" ||
+                harness_fail "no header in the recording"
+            ;;
+        *) harness_fail "desktop_up: no such piece: $piece" ;;
+        esac
+    done
+}
+
 # harness_viewable WIN
 #   True when window WIN and all its ancestors are mapped.
 harness_viewable() {
@@ -121,12 +161,16 @@ x_start() {
 }
 
 # bus_start
-#   A private session bus: eval "$(dbus-launch --sh-syntax)". Exports DBUS_SESSION_BUS_ADDRESS
-#   and DBUS_SESSION_BUS_PID; the daemon is stopped by that pid. dbus-launch's own helper exits at
-#   once (no --exit-with-session), so the daemon is the only process left.
+#   A private session bus: eval "$(dbus-launch --sh-syntax)" with a configuration of the test's own
+#   (bus_config): its socket in the runtime dir and no service directories, so that nothing is
+#   started on it behind the test, whatever the machine has installed. Exports
+#   DBUS_SESSION_BUS_ADDRESS and DBUS_SESSION_BUS_PID; the daemon is stopped by that pid.
+#   dbus-launch's own helper exits at once (no --exit-with-session), so the daemon is the only
+#   process left.
 bus_start() {
-    local vars
-    vars=$(dbus-launch --sh-syntax 2>>"$HARNESS_DIR/log/dbus.log") || {
+    local vars config
+    config=$(bus_config session) || return 1
+    vars=$(dbus-launch --sh-syntax --config-file="$config" 2>>"$HARNESS_DIR/log/dbus.log") || {
         _harness_start_failed dbus "dbus-launch failed"
         return 1
     }
@@ -137,6 +181,45 @@ bus_start() {
         return 1
     fi
     _harness_register "$DBUS_SESSION_BUS_PID" "harness_stop_pid $DBUS_SESSION_BUS_PID"
+}
+
+# system_bus_start
+#   A private stand-in for the system bus (desktop shells ask logind, accounts and the like on it,
+#   and go on once nobody answers there): the same kind of configuration as bus_start's. Exports
+#   DBUS_SYSTEM_BUS_ADDRESS and SYSTEM_BUS_PID.
+system_bus_start() {
+    local config socket="$HARNESS_DIR/run/system_bus_socket"
+    config=$(bus_config system "unix:path=$socket") || return 1
+    harness_spawn system-bus dbus-daemon --nofork --nopidfile --config-file="$config"
+    SYSTEM_BUS_PID=$HARNESS_LAST_PID
+    if ! poll_until "$HARNESS_START_TIMEOUT_S" _harness_alive_and "$SYSTEM_BUS_PID" test -S "$socket"; then
+        _harness_start_failed system-bus "no system bus socket"
+        return 1
+    fi
+    DBUS_SYSTEM_BUS_ADDRESS="unix:path=$socket"
+    export DBUS_SYSTEM_BUS_ADDRESS SYSTEM_BUS_PID
+}
+
+# bus_config TYPE [LISTEN]
+#   Writes a bus configuration of TYPE (session, system) into the scratch dir and prints its path:
+#   everyone may own and call anything, nothing is activated.
+bus_config() {
+    local file="$HARNESS_DIR/$1-bus.conf" listen=${2:-"unix:dir=$HARNESS_DIR/run"}
+    cat >"$file" <<EOF || return 1
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>$1</type>
+  <listen>$listen</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    echo "$file"
 }
 
 # wm_start

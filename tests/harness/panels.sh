@@ -8,16 +8,16 @@
 #                           the icons are drawn in) and, for trayer, TRAY_PANEL
 #   panel_stop              stops the panel started last, by its pid, and waits until the host
 #                           has left the display and the bus
-#   bus_has NAME            succeeds while NAME has an owner on the session bus
-#   sni_items               the items registered with the watcher, one "SERVICE/PATH" a line
-#   sni_item_of PID         prints the bus name of the item registered by process PID
-#   sni_get ITEM PROPERTY   dbus-send --print-reply of the item's PROPERTY
+#
+# What the hosts see on the bus (the items and their properties) is in sni.sh, sourced here.
 #
 # The panels keep their configuration in the test's XDG_CONFIG_HOME, written here before the
 # first start, so that no first-run dialog asks anything.
 
+# shellcheck source=sni.sh
+. "$(dirname "${BASH_SOURCE[0]}")/sni.sh"
+
 PANEL_READY_TIMEOUT_S=${PANEL_READY_TIMEOUT_S:-15}
-readonly SNI_WATCHER=org.kde.StatusNotifierWatcher
 
 panel_start() {
     PANEL_KIND=$1
@@ -71,33 +71,6 @@ panel_stop() {
     if [ "$PANEL_KIND" != trayer ]; then
         poll_until 5 eval '! bus_has "$SNI_WATCHER"' >/dev/null || return 1
     fi
-}
-
-bus_has() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
-
-sni_items() {
-    dbus-send --session --print-reply --dest="$SNI_WATCHER" /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:"$SNI_WATCHER" string:RegisteredStatusNotifierItems \
-        2>/dev/null | awk -F'"' '/string/ {print $2}'
-}
-
-sni_item_of() {
-    local want=$1 entry name pid
-    for entry in $(sni_items); do
-        name=${entry%%/*}
-        pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}')
-        [ "$pid" = "$want" ] && echo "$name" && return 0
-    done
-    return 1
-}
-
-sni_get() {
-    dbus-send --session --print-reply --dest="$1" /StatusNotifierItem \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem "string:$2"
 }
 
 # ---- internals

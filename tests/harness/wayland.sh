@@ -23,6 +23,8 @@
 
 # shellcheck source=desktop.sh
 . "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+# shellcheck source=sni.sh
+. "$(dirname "${BASH_SOURCE[0]}")/sni.sh"
 
 WAYLAND_HARNESS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WAYLAND_OUTPUT_SIZE=${WAYLAND_OUTPUT_SIZE:-640x480}
@@ -183,34 +185,6 @@ def walk(node):
         walk(child)
 walk(json.load(sys.stdin))
 sys.exit(0 if found else 1)' "$1"
-}
-
-# sni_owner_is NAME PID
-#   True when bus name NAME is owned by process PID.
-sni_owner_is() {
-    local pid
-    pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '/uint32/ {print $2}')
-    [ -n "$pid" ] && [ "$pid" = "$2" ]
-}
-
-# sni_items
-#   The items the watcher lists now, one "SERVICE" or "SERVICE/PATH" a line, as registered.
-sni_items() {
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-        string:RegisteredStatusNotifierItems 2>/dev/null | awk -F'"' '/string "/ {print $2}'
-}
-
-# sni_item_of PID
-#   The bus name of the item process PID registered with the watcher, once it is there.
-sni_item_of() {
-    local entry service
-    for entry in $(sni_items); do
-        service=${entry%%/*}
-        sni_owner_is "$service" "$1" && echo "$service" && return 0
-    done
-    return 1
 }
 
 # wayland_diagnostics

@@ -47,6 +47,18 @@ void QtApplication::adoptWidget(QWidget* form, TForm* owner) {
     mainOwner_ = owner;
     mainFormVisible_ = false;
     form->installEventFilter(this);
+    allowedActions_ =
+        std::make_unique<platform::AllowedActionsWatch>(form, [this] { allowedActionsChanged(); });
+}
+
+void QtApplication::allowedActionsChanged() {
+    if (minimiseNeedsTaskbarEntry_ || !mainForm_ || !mainForm_->isVisible() ||
+        !platform::windowManagerRefusesMinimise(mainForm_))
+        return;
+    // Without minimise the only way to take the window off the screen would be to close it, which
+    // ends the clock.
+    minimiseNeedsTaskbarEntry_ = true;
+    platform::requestSkipTaskbar(mainForm_, false);
 }
 
 int QtApplication::Run() {
@@ -121,7 +133,7 @@ void QtApplication::mapMainForm() {
 }
 
 void QtApplication::showOffTaskbar(const std::function<void()>& show) {
-    const bool skip = !taskbarWindowVisible_;
+    const bool skip = MainFormSkipsTaskbar();
     // For the window manager's first look at the window. The show event is too late for that
     // when the window manager had minimised the form: Qt maps it as soon as that state is cleared.
     if (!mainForm_->isVisible()) {
@@ -141,7 +153,7 @@ void QtApplication::setTaskbarWindowVisible(bool visible) {
         return;
     taskbarWindowVisible_ = visible;
     if (mainForm_ && mainForm_->isVisible())
-        platform::requestSkipTaskbar(mainForm_, !visible);
+        platform::requestSkipTaskbar(mainForm_, MainFormSkipsTaskbar());
 }
 
 void QtApplication::afterMainFormClose() {
@@ -156,7 +168,7 @@ bool QtApplication::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
         // Sent before the window is mapped, except where Qt maps it early (see showOffTaskbar).
-        platform::writeSkipTaskbarBeforeMap(mainForm_, !taskbarWindowVisible_);
+        platform::writeSkipTaskbarBeforeMap(mainForm_, MainFormSkipsTaskbar());
         break;
     case QEvent::WindowActivate:
         renewedSinceActive_ = false;

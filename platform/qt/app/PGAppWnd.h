@@ -3,11 +3,13 @@
 // The application object: its main form, the run loop, minimise/restore, and the end of the program.
 
 #include "platform/components/TApplication.h"
+#include "platform/qt/app/TaskbarHint.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 namespace platform::qt {
@@ -22,7 +24,9 @@ public:
 /// form. Minimising the application takes its windows off the screen and raises OnMinimize;
 /// restoring brings them back and raises OnRestore. The main form is never a taskbar or pager
 /// entry while the application's taskbar window is hidden (the default): that hint is written
-/// on every show, before the window is mapped, and asked of the window manager after the map. Closing the
+/// on every show, before the window is mapped, and asked of the window manager after the map. A window
+/// manager that then takes the minimise action away from the form (mutter, muffin) gets the form
+/// with a taskbar entry instead, from then on: minimising must stay possible. Closing the
 /// main form, SIGTERM, SIGINT, SIGHUP and the end of the desktop session end the run loop with status 0.
 class QtApplication : public QObject, public TApplication {
     Q_OBJECT
@@ -73,6 +77,9 @@ public:
     void ShowTaskbarWindow() { setTaskbarWindowVisible(true); }
     void HideTaskbarWindow() { setTaskbarWindowVisible(false); }
     bool TaskbarWindowVisible() const { return taskbarWindowVisible_; }
+    /// The main form skips the taskbar: the taskbar window is hidden and the window manager lets
+    /// such a window be minimised.
+    bool MainFormSkipsTaskbar() const { return !taskbarWindowVisible_ && !minimiseNeedsTaskbarEntry_; }
 
 Q_SIGNALS:
     void OnMinimize();
@@ -89,13 +96,16 @@ private:
     void showOffTaskbar(const std::function<void()>& show);
     void afterMainFormClose();
     void setTaskbarWindowVisible(bool visible);
+    void allowedActionsChanged();
 
     QPointer<QWidget> mainForm_;
     TForm* mainOwner_ = nullptr;
     bool minimized_ = false;
     bool mainFormVisible_ = false;
     bool taskbarWindowVisible_ = false;
+    bool minimiseNeedsTaskbarEntry_ = false;
     bool initialized_ = false;
+    std::unique_ptr<platform::AllowedActionsWatch> allowedActions_;
     // The accessible window was made anew for a bringing up that has not yet ended in an
     // activation (see ShowMainForm).
     bool renewedSinceActive_ = false;

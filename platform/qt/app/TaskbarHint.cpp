@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/app/TaskbarHint.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +63,59 @@ std::vector<xcb_atom_t> readStates(xcb_connection_t* connection, xcb_window_t wi
     return states;
 }
 
+bool hasAtom(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
 } // namespace
+
+bool windowManagerRefusesMinimise(QWidget* window) {
+    xcb_connection_t* connection = x11Connection();
+    Atoms a;
+    if (!window || !connection || !atoms(connection, a))
+        return false;
+    const xcb_atom_t allowedAtom = intern(connection, "_NET_WM_ALLOWED_ACTIONS");
+    const xcb_atom_t minimise = intern(connection, "_NET_WM_ACTION_MINIMIZE");
+    const xcb_atom_t supportedAtom = intern(connection, "_NET_SUPPORTED");
+    if (allowedAtom == XCB_ATOM_NONE || minimise == XCB_ATOM_NONE || supportedAtom == XCB_ATOM_NONE)
+        return false;
+    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (!screen.rem)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const std::vector<xcb_atom_t> allowed = readStates(connection, id, allowedAtom);
+    const std::vector<xcb_atom_t> states = readStates(connection, id, a.state);
+    const std::vector<xcb_atom_t> supported = readStates(connection, screen.data->root, supportedAtom);
+    // An empty list is a window manager that has not said yet, or does not keep the list at all.
+    return !allowed.empty() && !hasAtom(allowed, minimise) && hasAtom(supported, minimise) &&
+           hasAtom(states, a.skipTaskbar);
+}
+
+AllowedActionsWatch::AllowedActionsWatch(QWidget* window, std::function<void()> changed)
+    : window_(window), changed_(std::move(changed)) {
+    if (xcb_connection_t* connection = x11Connection()) {
+        atom_ = intern(connection, "_NET_WM_ALLOWED_ACTIONS");
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+}
+
+AllowedActionsWatch::~AllowedActionsWatch() {
+    if (atom_ != 0 && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool AllowedActionsWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (atom_ == 0 || eventType != "xcb_generic_event_t" || !window_ ||
+        !window_->testAttribute(Qt::WA_WState_Created))
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->atom == atom_ && notify->window == static_cast<xcb_window_t>(window_->winId()))
+        changed_();
+    return false;
+}
 
 void writeSkipTaskbarBeforeMap(QWidget* window, bool skip) {
     xcb_connection_t* connection = x11Connection();

@@ -23,35 +23,68 @@ QObject* formOwner(QObject* owner) {
     return owner;
 }
 
+// The application object as the shared state machine sees it.
+class QtTrayApplication final : public platform::TrayApplication {
+public:
+    void Minimize() override { application().Minimize(); }
+    void Restore() override { application().Restore(); }
+    bool Minimized() const override { return application().Minimized(); }
+    void ShowTaskbarWindow() override { application().ShowTaskbarWindow(); }
+    void HideTaskbarWindow() override { application().HideTaskbarWindow(); }
+    void HideMainForm() override { application().HideMainForm(); }
+    void ShowMainForm() override { application().ShowMainForm(); }
+    void CloseOtherForms() override {
+        // Forms and dialogs only: the XEmbed icon itself is a top-level window that bypasses the
+        // window manager, and menus and tooltips are popups.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = window->windowType();
+            if (window != application().MainForm() && window->isVisible() &&
+                (type == Qt::Window || type == Qt::Dialog) &&
+                !window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
+                window->close();
+        }
+    }
+};
+
 } // namespace
 
 TrayIcon95::TrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend> backend)
     : QObject(formOwner(owner)),
       backend_(backend ? backend.release() : platform::makeSystemTrayBackend().release()),
-      deferred_(postToEventLoop(this)), clickWait_(kClickWaitMs, QApplication::doubleClickInterval()) {
+      trayApplication_(std::make_unique<QtTrayApplication>()),
+      state_(*trayApplication_, postToEventLoop(this),
+             [this](bool show) {
+                 if (show)
+                     addIcon();
+                 else
+                     removeIcon();
+             }),
+      clickWait_(kClickWaitMs, QApplication::doubleClickInterval()) {
     backend_->setParent(this);
     clock_.start();
     clickTimer_.setSingleShot(true);
     clickTimer_.setTimerType(Qt::PreciseTimer);
     connect(&clickTimer_, &QTimer::timeout, this, &TrayIcon95::clickWaitRanOut);
     connect(backend_, &platform::TrayIconBackend::activated, this, &TrayIcon95::activated);
-    connect(&application(), &QtApplication::OnMinimize, this, &TrayIcon95::applicationMinimized);
-    connect(&application(), &QtApplication::OnRestore, this, &TrayIcon95::applicationRestored);
+    // Used by the ShowApp the activation asks for, whose window it lets the compositor bring up.
+    connect(backend_, &platform::TrayIconBackend::activationToken, this,
+            [](const QString& token) { application().setActivationTokens(token, QString()); });
+    connect(&application(), &QtApplication::OnMinimize, this, [this] {
+        state_.applicationMinimized();
+        Q_EMIT OnAppMinimize(this);
+    });
+    connect(&application(), &QtApplication::OnRestore, this, [this] {
+        state_.applicationRestored();
+        Q_EMIT OnAppRestore(this);
+    });
     // The final notice of the session's or the program's end: the icon goes at once.
     if (qApp)
         connect(qApp, &QCoreApplication::aboutToQuit, this, &TrayIcon95::removeIcon);
 }
 
 TrayIcon95::~TrayIcon95() {
+    state_.cancel();
     removeIcon();
-}
-
-void TrayIcon95::Loaded() {
-    if (!loading_)
-        return;
-    loading_ = false;
-    if (active_)
-        addIcon();
 }
 
 void TrayIcon95::setIcon(const QIcon& icon) {
@@ -67,26 +100,15 @@ void TrayIcon95::setDisabledIcon(const QIcon& icon) {
 }
 
 void TrayIcon95::setState(TPGTrayIconState state) {
-    if (state_ == state)
+    if (iconState_ == state)
         return;
-    state_ = state;
+    iconState_ = state;
     if (shown_)
         backend_->setIcon(currentImage());
 }
 
 QIcon TrayIcon95::currentImage() const {
-    return state_ == tsDisabled ? disabledIcon_ : icon_;
-}
-
-void TrayIcon95::setActive(bool active) {
-    if (loading_) {
-        active_ = active;
-        return;
-    }
-    if (active)
-        ShowIcon();
-    else
-        HideIcon();
+    return iconState_ == tsDisabled ? disabledIcon_ : icon_;
 }
 
 QString TrayIcon95::ToolTip() const {
@@ -109,19 +131,6 @@ void TrayIcon95::setShowHint(bool showHint) {
         backend_->setToolTip(ToolTip());
 }
 
-void TrayIcon95::ShowIcon() {
-    if (active_)
-        return;
-    active_ = true;
-    if (!loading_)
-        addIcon();
-}
-
-void TrayIcon95::HideIcon() {
-    active_ = false;
-    removeIcon();
-}
-
 void TrayIcon95::addIcon() {
     // One add carries the image and the tooltip. Without a tray host Qt keeps the icon and
     // docks it when one appears; either way there is nothing to report.
@@ -136,59 +145,6 @@ void TrayIcon95::removeIcon() {
         return;
     shown_ = false;
     backend_->hide();
-}
-
-void TrayIcon95::HideApp() {
-    deferred_.request([this] { doHideApp(); });
-}
-
-void TrayIcon95::ShowApp() {
-    deferred_.request([this] { doShowApp(); });
-}
-
-void TrayIcon95::doHideApp() {
-    if (options_.testFlag(toCloseFormsOnHideApp)) {
-        application().HideMainForm();
-        // Forms and dialogs only: the XEmbed icon itself is a top-level window that bypasses the
-        // window manager, and menus and tooltips are popups.
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            const Qt::WindowType type = window->windowType();
-            if (window != application().MainForm() && window->isVisible() &&
-                (type == Qt::Window || type == Qt::Dialog) &&
-                !window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
-                window->close();
-        }
-        return;
-    }
-    // The minimise notification raises OnAppMinimize; it needs no second HideApp from here.
-    hiding_ = true;
-    application().Minimize();
-    hiding_ = false;
-    application().HideTaskbarWindow();
-    application().HideMainForm();
-}
-
-void TrayIcon95::doShowApp() {
-    // The restore asks for ShowApp once more; that run finds nothing to restore.
-    if (application().Minimized())
-        application().Restore();
-    if (options_.testFlag(toHideTaskBarIconOnShowApp))
-        application().HideTaskbarWindow();
-    else
-        application().ShowTaskbarWindow();
-    application().ShowMainForm();
-}
-
-void TrayIcon95::applicationMinimized() {
-    if (active_ && options_.testFlag(toMinimizeToTray) && !hiding_)
-        HideApp();
-    Q_EMIT OnAppMinimize(this);
-}
-
-void TrayIcon95::applicationRestored() {
-    if (active_)
-        ShowApp();
-    Q_EMIT OnAppRestore(this);
 }
 
 void TrayIcon95::activated(QSystemTrayIcon::ActivationReason reason, platform::ClickWait::Host host) {

@@ -5,10 +5,9 @@
 #include "platform/components/TPGTrayIcon95.h"
 #include "platform/qt/tray/TrayIconBackend.h"
 #include "platform/shared/ClickWait.h"
-#include "platform/shared/DeferredOperation.h"
+#include "platform/shared/TrayStateMachine.h"
 
 #include <QElapsedTimer>
-#include <QFlags>
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -20,22 +19,13 @@
 
 enum TPGTrayIconState { tsEnabled, tsDisabled, tsAnimated };
 
-enum TPGTrayIconOption {
-    toMinimizeToTray = 0x1,           ///< a minimise of the application, while Active, runs HideApp
-    toHideTaskBarIconOnShowApp = 0x2, ///< ShowApp keeps the application's taskbar window hidden
-    toCloseFormsOnHideApp = 0x4,      ///< HideApp hides the main form and closes the others instead
-};
-Q_DECLARE_FLAGS(TPGTrayIconOptions, TPGTrayIconOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TPGTrayIconOptions)
-
 /// One icon in the notification area, owned by a top-level form.
 ///
-/// Settings made while the form is being built are stored only; Loaded(), at the end of the
-/// form's construction, puts the icon into the tray if Active was set. A press of any button
-/// raises OnClick once the 400 ms click wait has run out without a double-click; a double-click
-/// raises OnDblClick at once. HideApp and ShowApp are carried out by the event loop, and a
-/// request replaces one still pending. The icon leaves the tray when the component is destroyed
-/// and as soon as the application is about to quit.
+/// Its state, the options and HideApp/ShowApp are the shared TrayStateMachine's; this class is
+/// the icon (image, tooltip) and its messages. A press of any button raises OnClick once the
+/// 400 ms click wait has run out without a double-click; a double-click raises OnDblClick at
+/// once. The icon leaves the tray when the component is destroyed and as soon as the
+/// application is about to quit.
 namespace platform::qt {
 
 class TrayIcon95 : public QObject, public TPGTrayIcon95 {
@@ -47,18 +37,18 @@ public:
     ~TrayIcon95() override;
 
     /// The end of the owner's loading: stored settings take effect.
-    void Loaded();
+    void Loaded() { state_.Loaded(); }
 
     QIcon Icon() const { return icon_; }
     void setIcon(const QIcon& icon);
     QIcon DisabledIcon() const { return disabledIcon_; }
     void setDisabledIcon(const QIcon& icon);
     /// tsAnimated shows Icon: no animation frames are set.
-    TPGTrayIconState State() const { return state_; }
+    TPGTrayIconState State() const { return iconState_; }
     void setState(TPGTrayIconState state);
 
-    bool Active() const { return active_; }
-    void setActive(bool active);
+    bool Active() const { return state_.Active(); }
+    void setActive(bool active) { state_.setActive(active); }
 
     std::string Hint() const override { return hint_; }
     void setHint(const std::string& hint) override;
@@ -73,17 +63,17 @@ public:
     QMenu* PopupMenu() const { return popupMenu_; }
     void setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 
-    TPGTrayIconOptions Options() const { return options_; }
-    void setOptions(TPGTrayIconOptions options) { options_ = options; }
+    TPGTrayIconOptions Options() const { return state_.Options(); }
+    void setOptions(TPGTrayIconOptions options) { state_.setOptions(options); }
 
     /// Adds the icon and sets Active, unless Active already is.
-    void ShowIcon() override;
+    void ShowIcon() override { state_.ShowIcon(); }
     /// Removes the icon and clears Active.
-    void HideIcon();
+    void HideIcon() { state_.HideIcon(); }
     /// Puts the application into the tray: no window on screen, no taskbar button. Deferred.
-    void HideApp() override;
+    void HideApp() override { state_.HideApp(); }
     /// Brings the application back: the main form in its normal state, in front, active. Deferred.
-    void ShowApp() override;
+    void ShowApp() override { state_.ShowApp(); }
 
     /// Milliseconds a press waits for a double-click before it counts as a click.
     static constexpr int kClickWaitMs = 400;
@@ -101,26 +91,18 @@ private:
     void clickWaitRanOut();
     void armClickTimer();
     void notify(const platform::ClickWait::Events& events);
-    void applicationMinimized();
-    void applicationRestored();
-    void doHideApp();
-    void doShowApp();
 
     platform::TrayIconBackend* backend_;
     QIcon icon_;
     QIcon disabledIcon_;
-    TPGTrayIconState state_ = tsEnabled;
-    bool active_ = false;
-    bool loading_ = true;
+    TPGTrayIconState iconState_ = tsEnabled;
     bool shown_ = false;
     std::string hint_;
     bool showHint_ = true;
-    bool hiding_ = false; ///< inside HideApp, whose own minimise needs no second HideApp
     bool autoPopup_ = false;
     QPointer<QMenu> popupMenu_;
-    TPGTrayIconOptions options_ = TPGTrayIconOptions(toMinimizeToTray) | toCloseFormsOnHideApp;
-
-    platform::DeferredOperation deferred_;
+    std::unique_ptr<platform::TrayApplication> trayApplication_;
+    platform::TrayStateMachine state_;
     platform::ClickWait clickWait_;
     QTimer clickTimer_;
     QElapsedTimer clock_;

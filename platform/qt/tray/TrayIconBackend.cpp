@@ -5,16 +5,25 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace platform {
 namespace {
 
 constexpr QLatin1StringView kWatcherService("org.kde.StatusNotifierWatcher");
+constexpr QLatin1StringView kBusService("org.freedesktop.DBus");
+constexpr QLatin1StringView kBusPath("/org/freedesktop/DBus");
+constexpr QLatin1StringView kLocalPath("/org/freedesktop/DBus/Local");
+constexpr QLatin1StringView kLocalInterface("org.freedesktop.DBus.Local");
+// How often the connection is looked at, besides the bus library's own notice of its end.
+constexpr int kConnectionCheckMs = 1000;
 // Qt's XEmbed icon is a widget of this name. It turns a double-click of the left button into
 // DoubleClick but drops the second press of a right or middle double-click altogether.
 constexpr QLatin1StringView kXEmbedIconWidget("QSystemTrayIconSys");
@@ -25,24 +34,47 @@ bool xembedPossible() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// GNOME Shell's host (its AppIndicator extension) handles items its own way (StatusNotifierItem).
+StatusNotifierItem::Host trayHost() {
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    for (const QString& desktop : desktops)
+        if (desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0)
+            return StatusNotifierItem::Host::GnomeShell;
+    return StatusNotifierItem::Host::Any;
+}
+
 class SystemTrayBackend final : public TrayIconBackend {
+    Q_OBJECT
 public:
     SystemTrayBackend()
-        : bus_(QDBusConnection::sessionBus()), item_(new StatusNotifierItem(bus_, this)),
+        : bus_(QDBusConnection::sessionBus()), item_(new StatusNotifierItem(bus_, trayHost(), this)),
           watcher_(kWatcherService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this) {
         connect(item_, &StatusNotifierItem::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
                     Q_EMIT activated(reason, ClickWait::Host::ActivationsOnly);
                 });
+        connect(item_, &StatusNotifierItem::activationTokenProvided, this, &TrayIconBackend::activationToken);
         // A panel that restarts brings a new watcher, which knows nothing of the items before it.
         connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
                 [this](const QString&, const QString&, const QString& newOwner) {
+                    watcherKnown_ = true;
                     watcherPresent_ = !newOwner.isEmpty();
                     apply();
                 });
-        // Looked at after the watch starts, so that no change falls in between.
-        const QDBusConnectionInterface* daemon = bus_.isConnected() ? bus_.interface() : nullptr;
-        watcherPresent_ = daemon && daemon->isServiceRegistered(kWatcherService).value();
+        if (bus_.isConnected()) {
+            // The connection's end (the bus daemon gone): as when the watcher goes.
+            bus_.connect(QString(), kLocalPath, kLocalInterface, QStringLiteral("Disconnected"), this,
+                         SLOT(busLost()));
+            connectionCheck_.setInterval(kConnectionCheckMs);
+            connect(&connectionCheck_, &QTimer::timeout, this, [this] {
+                if (!bus_.isConnected())
+                    busLost();
+            });
+            connectionCheck_.start();
+            askForWatcher();
+        } else {
+            watcherKnown_ = true;
+        }
         if (QCoreApplication* application = QCoreApplication::instance())
             application->installEventFilter(this);
     }
@@ -68,6 +100,18 @@ public:
         apply();
     }
 
+private Q_SLOTS:
+    void busLost() {
+        if (busLost_)
+            return;
+        busLost_ = true;
+        connectionCheck_.stop();
+        qWarning("tray: the session bus has gone; the icon is shown by XEmbed from now on");
+        watcherKnown_ = true;
+        watcherPresent_ = false;
+        apply();
+    }
+
 protected:
     // Only looks: a right or middle double-click on the program's (one) XEmbed icon is reported
     // like a left one. Where Qt's widget is named otherwise, these stay single clicks.
@@ -84,7 +128,9 @@ protected:
 private:
     // One icon on screen at a time: the item while a watcher is there, Qt's otherwise.
     void apply() {
-        if (shown_ && watcherPresent_) {
+        if (!watcherKnown_)
+            return;
+        if (shown_ && watcherPresent_ && !busLost_) {
             if (qtIcon_)
                 qtIcon_->hide();
             item_->registerWithWatcher();
@@ -112,14 +158,38 @@ private:
         return qtIcon_;
     }
 
+    // Looked at after the watch starts, so that no change falls in between; never waited for.
+    void askForWatcher() {
+        QDBusMessage call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusService,
+                                                           QStringLiteral("NameHasOwner"));
+        call << QString(kWatcherService);
+        auto* pending =
+            new QDBusPendingCallWatcher(bus_.asyncCall(call, StatusNotifierItem::kBusCallTimeoutMs), this);
+        connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
+            const QDBusPendingReply<bool> reply = *done;
+            done->deleteLater();
+            // A change seen meanwhile is newer than this answer.
+            if (watcherKnown_)
+                return;
+            watcherKnown_ = true;
+            watcherPresent_ = !reply.isError() && reply.value();
+            apply();
+        });
+    }
+
     QDBusConnection bus_;
     StatusNotifierItem* item_;
     QDBusServiceWatcher watcher_;
     QSystemTrayIcon* qtIcon_ = nullptr;
     QIcon icon_;
     QString toolTip_;
+    QTimer connectionCheck_;
     bool shown_ = false;
     bool watcherPresent_ = false;
+    /// Until the bus has said whether a watcher is there, nothing is shown: either icon could be
+    /// the wrong one, and Qt's, once made, settles on its kind for good.
+    bool watcherKnown_ = false;
+    bool busLost_ = false;
 };
 
 } // namespace
@@ -129,3 +199,5 @@ std::unique_ptr<TrayIconBackend> makeSystemTrayBackend() {
 }
 
 } // namespace platform
+
+#include "TrayIconBackend.moc"

@@ -28,6 +28,9 @@ Q_SIGNALS:
     /// A press, double-click or context request on the icon, as the tray host reports it, and
     /// the kind of host: they tell double-clicks differently.
     void activated(QSystemTrayIcon::ActivationReason reason, platform::ClickWait::Host host);
+    /// The host's leave to bring a window forward (Wayland's xdg-activation), for the activation
+    /// that follows it.
+    void activationToken(const QString& token);
 };
 
 /// The desktop's tray, whichever kind comes and goes while the program runs: while a

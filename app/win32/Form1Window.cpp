@@ -4,14 +4,15 @@
 #include "app/BuildSettings.h"
 #include "platform/win32/app/ProgramIcon.h"
 #include "platform/win32/app/Win32Application.h"
+#include "platform/win32/app/WindowProc.h"
 #include "platform/win32/text/Utf16.h"
 #include "platform/win32/widgets/Font.h"
+#include "platform/win32/widgets/ToolTips.h"
 #include "platform/win32/widgets/Win32Button.h"
 #include "platform/win32/widgets/Win32CheckBox.h"
 #include "platform/win32/widgets/Win32Edit.h"
 #include "platform/win32/widgets/Win32SpinEdit.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -30,6 +31,8 @@ constexpr wchar_t kWindowClass[] = L"PelmarClockForm1";
 // Fixed size: a caption, the window menu, minimise and close; no maximise, no sizing border.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+// Newer than the headers of the oldest Windows the program is built for.
+constexpr UINT kGetDpiScaledSize = 0x02E4; // WM_GETDPISCALEDSIZE
 
 void registerClass(HINSTANCE module, WNDPROC proc) {
     WNDCLASSEXW windowClass{};
@@ -56,25 +59,34 @@ template <class Component, class Control> Component* Form1Window::adapt(std::str
     return raw;
 }
 
+SIZE Form1Window::outerSize(UINT dpi) const {
+    const Rect& client = kFormDescription.rect;
+    RECT outer{0, 0, scaled(client.width, dpi), scaled(client.height, dpi)};
+    adjustWindowRect(outer, kStyle, kExStyle, dpi);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
 Form1Window::Form1Window(::TForm1& form) {
     const HINSTANCE module = GetModuleHandleW(nullptr);
-    registerClass(module, &Form1Window::windowProc);
+    registerClass(module, &memberWindowProc<Form1Window, &Form1Window::window_, &Form1Window::handle>);
     const FormDescription& description = kFormDescription;
-    RECT outer{0, 0, description.rect.width, description.rect.height};
-    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    // The place is given at 96 pixels per inch, like the rest: scaled for the monitor it is on.
+    const UINT createdAt = dpiAt({description.rect.x, description.rect.y});
+    const SIZE size = outerSize(createdAt);
     // Owned by the application's window: no taskbar button of its own.
-    window_ = CreateWindowExW(kExStyle, kWindowClass, widen(description.caption).c_str(), kStyle,
-                              description.rect.x, description.rect.y, outer.right - outer.left,
-                              outer.bottom - outer.top, application().handle(), nullptr, module, this);
+    caption_ = std::string(description.caption);
+    window_ = CreateWindowExW(kExStyle, kWindowClass, widen(caption_).c_str(), kStyle,
+                              scaled(description.rect.x, createdAt), scaled(description.rect.y, createdAt),
+                              size.cx, size.cy, application().handle(), nullptr, module, this);
     if (!window_)
-        throw std::runtime_error("the main window could not be made");
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont()), FALSE);
+        throw std::runtime_error("the main window could not be made (system error " +
+                                 std::to_string(GetLastError()) + ")");
     controls_ = std::make_unique<FormControls>(window_, description);
 
     controls_->get<ReadOnlyEdit>("Edit3")->setColor(COLOR_MENU);
     controls_->get<Button>("Button2")->setText(HomePageAddress);
     controls_->get<Label>("Label6")->setText(std::string("Автор: ") + PELMAR_AUTHOR_NAME + " (Pelmar)");
-    sizeLabelsToText();
+    useDpi(dpiOf(window_));
     // The first control of the settings page's order holds the focus when the window opens.
     focus_ = controls_->find("say1")->hwnd;
 
@@ -107,49 +119,81 @@ Form1Window::~Form1Window() {
     controls_.reset();
 }
 
-void Form1Window::sizeLabelsToText() {
-    // Labels size themselves to their text, as the layout expects, so none is cut or wrapped.
-    for (const ControlDescription& c : kFormDescription.controls) {
-        if (c.kind != ControlKind::Label)
-            continue;
-        Control* label = controls_->find(c.name);
-        const std::wstring text = widen(label->Text());
-        HDC dc = GetDC(label->hwnd);
-        const HGDIOBJ old = SelectObject(dc, formFont());
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(label->hwnd, dc);
-        SetWindowPos(label->hwnd, nullptr, 0, 0, size.cx, std::max<LONG>(size.cy, c.rect.height),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void Form1Window::useDpi(UINT dpi) {
+    dpi_ = dpi;
+    const SIZE size = outerSize(dpi);
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont(dpi)), FALSE);
+    controls_->layout(dpi);
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    SendMessageW(window_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(programIcon(module, systemMetric(SM_CXSMICON, dpi))));
+    SendMessageW(window_, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(programIcon(module, systemMetric(SM_CXICON, dpi))));
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Form1Window::showPage(int index) {
+    TabControl* tabs = controls_->tabs();
+    const int count = tabs ? tabs->PageCount() : 0;
+    if (count == 0)
+        return;
+    index = (index % count + count) % count;
+    const HWND focus = GetFocus();
+    const bool onTabs = focus == tabs->hwnd;
+    tabs->setActivePageIndex(index);
+    // As a dialog's tabs do: the focus stays on the tabs, or goes to the new page's first control.
+    if (!onTabs) {
+        const HWND page = tabs->page(index).hwnd;
+        if (const HWND first = GetNextDlgTabItem(page, nullptr, FALSE); first && IsChild(page, first))
+            SetFocus(first);
+        else
+            SetFocus(tabs->hwnd);
+    }
+}
+
+bool Form1Window::preTranslate(const MSG& message) {
+    if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    TabControl* tabs = controls_->tabs();
+    if (!tabs)
+        return false;
+    const int now = tabs->ActivePageIndex();
+    switch (message.wParam) {
+    case VK_TAB:
+        showPage(GetKeyState(VK_SHIFT) < 0 ? now - 1 : now + 1);
+        return true;
+    case VK_NEXT:
+        showPage(now + 1);
+        return true;
+    case VK_PRIOR:
+        showPage(now - 1);
+        return true;
+    default:
+        return false;
     }
 }
 
 std::string Form1Window::caption() const {
-    const int length = GetWindowTextLengthW(window_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(window_, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return narrow(text);
+    return caption_;
 }
 
 void Form1Window::setCaption(const std::string& caption) {
-    SetWindowTextW(window_, widen(caption).c_str());
+    caption_ = caption;
+    if (IsWindowVisible(window_))
+        showCaption();
+}
+
+void Form1Window::showCaption() {
+    const std::wstring wanted = widen(caption_);
+    wchar_t shown[256] = {};
+    GetWindowTextW(window_, shown, 256);
+    if (wanted != shown)
+        SetWindowTextW(window_, wanted.c_str());
 }
 
 void Form1Window::loaded() {
     tray_->Loaded();
-}
-
-LRESULT CALLBACK Form1Window::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window)
-        return self->handle(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -172,6 +216,22 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         application().mainFormClosed();
         return 0;
+    case WM_SHOWWINDOW:
+        // What was kept while it was hidden, before it is seen.
+        if (wParam) {
+            showCaption();
+            showPendingToolTips(window_);
+        }
+        break;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+        // A loop of the system's own runs until the move or the menu ends.
+        application().setInModalLoop(true);
+        break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+        application().setInModalLoop(false);
+        break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             // None while a disabled button had it: the button gives it back itself.
@@ -182,6 +242,19 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             SetFocus(focus_);
         }
         return 0;
+    case kGetDpiScaledSize: {
+        // The size the window will have at the new density: the layout's, not a stretch of this one.
+        *reinterpret_cast<SIZE*>(lParam) = outerSize(LOWORD(wParam));
+        return TRUE;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another density (or its scale changed): the system's place, our size.
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        useDpi(HIWORD(wParam));
+        return 0;
+    }
     default:
         break;
     }

@@ -4,7 +4,10 @@
 #include "platform/components/TApplication.h"
 #include "platform/win32/app/SingleInstance.h"
 #include "platform/win32/app/Win32Application.h"
+#include "platform/win32/text/Utf16.h"
 
+#include <exception>
+#include <string>
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -20,7 +23,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         if (Form1)
             Form1->PGTrayIcon951->ShowApp();
     });
-    Application->CreateForm<TForm1>();
+    try {
+        Application->CreateForm<TForm1>();
+    } catch (const std::exception& failure) {
+        // A window the system would not make (out of its resources): said, not a silent end.
+        const std::wstring text = L"Pelmar-Clock cannot start: " + platform::win32::widen(failure.what());
+        MessageBoxW(nullptr, text.c_str(), L"Pelmar-Clock", MB_OK | MB_ICONERROR);
+        return 1;
+    }
     // The form asked to go into the tray while it was built: the loop starts with only the icon.
     return Application->Run();
 }

@@ -137,13 +137,13 @@ harness_spawn() {
 }
 
 # x_start
-#   Xvfb on a display it picks itself (-displayfd), 1024x768x24, no TCP; exports DISPLAY and X_PID
-#   once xdpyinfo answers. -noreset: by default the server resets when its last client leaves
+#   Xvfb on a display it picks itself (-displayfd), 1024x768x24 (HARNESS_SCREEN for another), no
+#   TCP; exports DISPLAY and X_PID once xdpyinfo answers. -noreset: by default the server resets when its last client leaves
 #   (xdpyinfo, here), and under load the next client's connect then fails during the reset.
 x_start() {
     local fdfile="$HARNESS_DIR/display"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" </dev/null \
+    Xvfb -displayfd 3 -screen 0 "${HARNESS_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$fdfile" </dev/null \
         >>"$HARNESS_DIR/log/xvfb.log" 2>&1 &
     X_PID=$!
     _harness_register "$X_PID" "harness_stop_pid $X_PID"

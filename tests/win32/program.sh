@@ -2,8 +2,8 @@
 # The Windows program under Wine on the private desktop, for the end-to-end tests in this folder.
 # Source after desktop.sh, wine.sh and live_recording.sh.
 #
-#   program_desktop_start  the desktop, tray, sound server and prefix, the prefix's menu colour set
-#                          to MENU_RGB ("R,G,B"), and the recorder of $HARNESS_DIR/rec.wav
+#   program_desktop_start  the desktop, tray, sound server and prefix (prefix.sh: the test's own
+#                          fonts, the menu colour MENU_RGB), and the recorder of $HARNESS_DIR/rec.wav
 #   program_start EXE      starts EXE from $APP_DIR (its WAV/ is there); PROGRAM_PID
 #   program_window         waits for the program's main window, mapped, and prints its id
 #   program_no_window      succeeds while no main window is mapped
@@ -11,15 +11,17 @@
 #   caption_of WIN         the window's title (_NET_WM_NAME), as the window manager shows it
 #   seconds_of TEXT        the seconds of the first H:MM:SS in TEXT
 #   phrase_now             the clips of the phrase for the shell's clock now ("H M CLIPS...")
-#   names_of               reads heard's lines and prints the clip names, space-separated
+#   names_of               reads heard's lines and prints the clip names, space-separated; one
+#                          sound as long as two or more clips (CLIP_MS) is that clip said as many
+#                          times (two clips of one tone back to back, as "4 4 min2" at 4:04 is
+#                          without its hour word, decode as one sound)
 #   pixel_of IMAGE X Y     "R,G,B" of one pixel of a PNG
 #   area_is IMAGE X Y W H R,G,B   every pixel of the area has that colour
 
+# shellcheck source=prefix.sh
+. "$(dirname "${BASH_SOURCE[0]}")/prefix.sh"
+
 CAPTION_PREFIX="Pelmar-Clock v2.0      Time:"
-# The menu colour, set apart from the window colour (Wine's default makes both white), so that
-# the next-time box's colour can be told from its pixels.
-MENU_RGB="200,210,220"
-WINDOW_RGB="255,255,255"
 # The next-time box (Edit3, 65x21 at 144,80 on the settings page; the page starts about 4,22
 # into the client area): a patch at its right, clear of its frame and of a time in it.
 EDIT3_PATCH="192 106 10 6"
@@ -74,7 +76,10 @@ phrase_now() {
 }
 
 names_of() {
-    awk '{printf "%s%s", sep, $1; sep = " "} END {print ""}'
+    awk -v clip="${CLIP_MS:-120}" '{
+        n = int(($3 - $2 + clip / 2) / clip)
+        for (i = 0; i < (n > 1 ? n : 1); i++) {printf "%s%s", sep, $1; sep = " "}
+    } END {print ""}'
 }
 
 pixel_of() {
@@ -93,10 +98,7 @@ program_desktop_start() {
     tray_start || harness_fail "tray_start"
     sound_start || harness_fail "sound_start"
     wine_start || harness_fail "wine_start"
-    "$WINE" reg add 'HKCU\Control Panel\Colors' /v Menu /d "${MENU_RGB//,/ }" /f >>"$HARNESS_DIR/log/wine-reg.log" 2>&1 ||
-        harness_fail "setting the menu colour"
-    # The prefix's running processes keep the colours they read; the program's start brings them up again.
-    wineserver -k && timeout 10 wineserver -w
+    win32_prefix_setup || harness_fail "win32_prefix_setup"
     recording_start "$HARNESS_DIR/rec.wav" || harness_fail "recording_start"
     live_recording_init "$HARNESS_DIR/rec.wav" "$tonecode" || harness_fail "live_recording_init"
 }

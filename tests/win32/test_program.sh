@@ -9,7 +9,8 @@
 #   1. it starts with only its icon: docked into the tray and drawn, no window
 #   2. resting the pointer on the icon shows the time as its tooltip
 #   3. a click says the phrase of the current time, after the click wait
-#   4. a double-click opens the window: at 219,171, 305x137, no taskbar entry, the caption
+#   4. a double-click opens the window: at 219,171 (its own corner, whatever font the window
+#      manager's title has), 305x137, no taskbar entry, the caption
 #      "Pelmar-Clock v2.0      Time:" and the time ticking a second at a time, the next-time box
 #      in the menu colour, and nothing said
 #   5. Space says the time (say1 holds the focus); with the hour words' clips gone, Space again
@@ -71,12 +72,21 @@ echo "3. a click said \"$said\" (at $(cut -d' ' -f1-2 <<<"$before"))"
 from=$(rec_pos)
 dblclick_icon "$icon" || harness_fail "xdotool double-click"
 win=$(program_window) || harness_fail "a double-click opened no window"
+# The window's own place, as Windows has it (its outer corner, with Windows' frame, whatever the
+# window manager draws around it), and its client area where the X server shows it: the two
+# agree, and the corner is the program's 219,171. Within 2 px either way: the window manager may
+# nudge a window it frames by its border.
+place=$(wine_run "$tools/window_place.exe" 2>/dev/null | tr -d '\r') || harness_fail "window_place found no window"
+read -r _ wx wy _ _ <<<"$(grep '^window ' <<<"$place")"
+read -r _ cx cy _ _ <<<"$(grep '^client ' <<<"$place")"
+read -r ax ay width height < <(client_geometry "$win")
+_near() {
+    [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]
+}
+_near "$wx" 219 && _near "$wy" 171 || harness_fail "the window is at $wx,$wy, not at 219,171"
+_near "$ax" "$cx" && _near "$ay" "$cy" ||
+    harness_fail "the X server shows the client area at $ax,$ay, Windows has it at $cx,$cy"
 read -r fx fy < <(client_pos "$win")
-read -r _ _ width height < <(client_geometry "$win")
-# The window's corner is where the program put it; the window manager's frame is thinner than
-# Windows' own, which moves the corner by up to its difference.
-[ "${fx#-}" -ge 217 ] && [ "$fx" -le 221 ] && [ "$fy" -ge 169 ] && [ "$fy" -le 173 ] ||
-    harness_fail "the window is at $fx,$fy, not at 219,171"
 [ "$width" = 305 ] && [ "$height" = 137 ] || harness_fail "the client area is ${width}x$height, not 305x137"
 state=$(xprop -id "$win" _NET_WM_STATE)
 grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$state" || harness_fail "the window has a taskbar entry: $state"
@@ -99,7 +109,7 @@ import -window "$win" "$HARNESS_DIR/window.png" || harness_fail "import -window 
 # shellcheck disable=SC2086
 area_is "$HARNESS_DIR/window.png" $EDIT3_PATCH "$MENU_RGB" ||
     harness_fail "the next-time box is not in the menu colour ($(pixel_of "$HARNESS_DIR/window.png" 197 109))"
-echo "4. window $win at $fx,$fy, ${width}x$height, skip-taskbar, captions \"$first\", \"$second\", \"$third\""
+echo "4. window $win at $wx,$wy (client at $ax,$ay; the window manager's frame $(xprop -id "$win" _NET_FRAME_EXTENTS | cut -d= -f2)), ${width}x$height, skip-taskbar, captions \"$first\", \"$second\", \"$third\""
 
 # ---- 5. the keyboard focus on say1, before and after speaking
 program_focus "$win"

@@ -4,23 +4,26 @@
 # clips the program can ask for (speech/ClipInventory.h), the read-me in Russian and English and
 # the licences, as text Windows' Notepad shows right (UTF-8 with a byte-order mark, CRLF); the
 # program run from that folder says the time from its WAV\ (tone-coded clips put there), heard on
-# the private sound server under Wine.
+# the private sound server under Wine. The program's resources are the ones Windows reads for it
+# (exe_resources.py): its icon MAINICON in every size, its manifest, its version information.
 #
-#   test_zip.sh ZIP TONECODE TIMEPHRASE SOURCE_DIR
+#   test_zip.sh ZIP TONECODE TIMEPHRASE SOURCE_DIR VERSION COMPANY
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../harness/desktop.sh"
 . "$here/../harness/wine.sh"
 . "$here/clock.sh"
 
-[ $# -eq 4 ] || {
-    echo "usage: $0 ZIP TONECODE TIMEPHRASE SOURCE_DIR" >&2
+[ $# -eq 6 ] || {
+    echo "usage: $0 ZIP TONECODE TIMEPHRASE SOURCE_DIR VERSION COMPANY" >&2
     exit 2
 }
 zip=$(realpath "$1")
 tonecode=$(realpath "$2")
 timephrase=$(realpath "$3")
 source_dir=$(realpath "$4")
+version=$5
+company=$6
 
 harness_init win32-zip
 folder=$(basename "$zip" .zip)
@@ -52,6 +55,8 @@ grep -q 'Русский' "$dir/README.txt" && grep -q 'English' "$dir/README.txt
     harness_fail "README.txt is not in Russian and English"
 grep -q 'festvox\|msu_ru_nsh' "$dir/LICENSE.txt" || harness_fail "LICENSE.txt lacks the voice's licence"
 echo "zip: $(wc -l <<<"$entries") entries, exactly the expected ones"
+python3 "$here/exe_resources.py" "$dir/pelmar-clock.exe" "$version" "$company" ||
+    harness_fail "the program's resources are not the expected ones"
 
 x_start || harness_fail "x_start"
 wm_start || harness_fail "wm_start"

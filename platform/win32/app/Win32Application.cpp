@@ -4,6 +4,7 @@
 #include "platform/win32/app/EndRequest.h"
 #include "platform/win32/app/PostToMessageLoop.h"
 #include "platform/win32/app/Win32FormWindow.h"
+#include "platform/win32/app/WindowProc.h"
 
 #include <algorithm>
 #include <utility>
@@ -46,7 +47,8 @@ HWND Win32Application::handle() {
     const HINSTANCE module = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &Win32Application::windowProc;
+    windowClass.lpfnWndProc =
+        &memberWindowProc<Win32Application, &Win32Application::window_, &Win32Application::handle>;
     windowClass.hInstance = module;
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
@@ -62,6 +64,7 @@ void Win32Application::adoptForm(TForm* form) {
         return;
     if (auto* window = dynamic_cast<Win32FormWindow*>(form->Window())) {
         mainForm_ = window->handle();
+        mainWindow_ = window;
         mainOwner_ = form;
         mainFormVisible_ = false;
         setTaskbarButton(taskbarButton_);
@@ -76,30 +79,75 @@ int Win32Application::Run() {
             mapMainForm(SW_SHOWNORMAL);
     }
     int status = 0;
-    MSG message;
-    for (;;) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0) {
-            status = static_cast<int>(message.wParam);
-            break;
-        }
-        if (got < 0) {
-            status = 1;
-            break;
-        }
-        // Tab, the arrows and the dialog keys move between the form's controls.
-        if (mainForm_ && message.hwnd && GetAncestor(message.hwnd, GA_ROOT) == mainForm_ &&
-            IsDialogMessageW(mainForm_, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    while (processMessages(INFINITE, status)) {
     }
     ending();
     // The form's components go with it; the tray icon leaves the tray here.
     if (mainOwner_)
         delete std::exchange(mainOwner_, nullptr);
     mainForm_ = nullptr;
+    mainWindow_ = nullptr;
     return status;
+}
+
+bool Win32Application::processMessages(DWORD timeoutMs, int& status) {
+    std::vector<HANDLE> objects;
+    for (const auto& [object, signalled] : watched_)
+        objects.push_back(object);
+    const auto count = static_cast<DWORD>(objects.size());
+    // The objects first: of those signalled together, the lowest index is told, and the queue's
+    // index comes after them all.
+    const DWORD woke =
+        MsgWaitForMultipleObjectsEx(count, objects.data(), timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke < WAIT_OBJECT_0 + count) {
+        const HANDLE object = objects[woke - WAIT_OBJECT_0];
+        const auto found = std::find_if(watched_.begin(), watched_.end(),
+                                        [object](const auto& w) { return w.first == object; });
+        if (found != watched_.end()) {
+            // The handler may stop watching, or watch another object.
+            const std::function<void()> signalled = found->second;
+            signalled();
+        }
+        // The messages in the next turn: its wait returns at once when there are any, and a
+        // look into an empty queue costs the program a wake-up.
+        return true;
+    }
+    if (woke == WAIT_FAILED && timeoutMs == INFINITE) {
+        // No wait at all: the messages alone, as a plain loop would.
+        WaitMessage();
+    }
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            status = static_cast<int>(message.wParam);
+            return false;
+        }
+        dispatch(message);
+    }
+    return true;
+}
+
+void Win32Application::dispatch(MSG& message) {
+    if (mainForm_ && message.hwnd && GetAncestor(message.hwnd, GA_ROOT) == mainForm_) {
+        if (mainWindow_ && mainWindow_->preTranslate(message))
+            return;
+        // Tab, the arrows and the dialog keys move between the form's controls.
+        if (IsDialogMessageW(mainForm_, &message))
+            return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void Win32Application::watch(HANDLE object, std::function<void()> signalled) {
+    unwatch(object);
+    // A wait takes at most MAXIMUM_WAIT_OBJECTS less the queue's own.
+    if (watched_.size() + 1 < MAXIMUM_WAIT_OBJECTS)
+        watched_.emplace_back(object, std::move(signalled));
+}
+
+void Win32Application::unwatch(HANDLE object) {
+    std::erase_if(watched_, [object](const auto& w) { return w.first == object; });
 }
 
 void Win32Application::Terminate() {
@@ -174,6 +222,31 @@ void Win32Application::removeListener(const void* owner) {
     std::erase_if(listeners_, [owner](const Listener& l) { return l.owner == owner; });
 }
 
+void Win32Application::setInModalLoop(bool inModalLoop) {
+    if (inModalLoop == inModalLoop_)
+        return;
+    inModalLoop_ = inModalLoop;
+    const auto now = modalListeners_;
+    for (const auto& [owner, changed] : now)
+        changed();
+}
+
+void Win32Application::addModalListener(const void* owner, std::function<void()> changed) {
+    modalListeners_.emplace_back(owner, std::move(changed));
+}
+
+void Win32Application::removeModalListener(const void* owner) {
+    std::erase_if(modalListeners_, [owner](const auto& l) { return l.first == owner; });
+}
+
+void Win32Application::addTimeListener(const void* owner, std::function<void()> changed) {
+    timeListeners_.emplace_back(owner, std::move(changed));
+}
+
+void Win32Application::removeTimeListener(const void* owner) {
+    std::erase_if(timeListeners_, [owner](const auto& l) { return l.first == owner; });
+}
+
 template <typename Member> void Win32Application::tell(Member member) {
     // A listener may go away while it is told.
     const std::vector<Listener> now = listeners_;
@@ -197,17 +270,6 @@ void Win32Application::onShowRequest(UINT message, std::function<void()> show) {
     show_ = std::move(show);
 }
 
-LRESULT CALLBACK Win32Application::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Win32Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window)
-        return self->handle(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT Win32Application::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kQueuedCallMessage:
@@ -223,6 +285,12 @@ LRESULT Win32Application::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Terminate();
         }
         return 0;
+    case WM_TIMECHANGE: {
+        const auto now = timeListeners_;
+        for (const auto& [owner, changed] : now)
+            changed();
+        return 0;
+    }
     case WM_CLOSE:
         // taskkill and the Task Manager ask every top-level window of the program.
         Terminate();

@@ -11,6 +11,8 @@
 
 namespace platform::win32 {
 
+class Win32FormWindow;
+
 /// `Application` on Windows. The first form it creates becomes the main form. Every form is
 /// owned by the application's window, which is never shown: an owned window has no taskbar
 /// button of its own, so the main form has none unless the taskbar window is asked for
@@ -52,6 +54,10 @@ public:
     /// any moment after that, as at the end of the session). Removed with removeListener.
     void addListener(Listener listener);
     void removeListener(const void* owner);
+    /// `changed` runs whenever the system's time is set or its time zone changes
+    /// (WM_TIMECHANGE), until removeTimeListener(owner).
+    void addTimeListener(const void* owner, std::function<void()> changed);
+    void removeTimeListener(const void* owner);
 
     /// The registered message another copy of the program sends to ask for the window (any
     /// top-level window of ours may get it); `show` is run on it.
@@ -60,11 +66,32 @@ public:
     /// The main form was closed by the user or from outside.
     void mainFormClosed();
 
+    /// Runs `signalled` from the message loop whenever `object` (a waitable timer or an
+    /// auto-reset event) is signalled, until unwatch(object). The loop waits for these and its
+    /// messages at once, so a timer lands as precisely as the object keeps time.
+    void watch(HANDLE object, std::function<void()> signalled);
+    void unwatch(HANDLE object);
+
+    /// A loop of the system's own (a window being moved, a menu open) runs instead of this one
+    /// until told otherwise; its watched objects are not waited for meanwhile. `changed` runs at
+    /// each change, until removeModalListener(owner).
+    void setInModalLoop(bool inModalLoop);
+    bool inModalLoop() const { return inModalLoop_; }
+    void addModalListener(const void* owner, std::function<void()> changed);
+    void removeModalListener(const void* owner);
+
+    /// One turn of the loop: waits at most `timeoutMs` for a watched object or a message, tells
+    /// the object's handler, then handles every message queued. False once the loop has been
+    /// told to end (WM_QUIT), with its status in `status`.
+    bool processMessages(DWORD timeoutMs, int& status);
+    /// One message as the loop handles it: the main form's own keys first (Win32FormWindow::
+    /// preTranslate), then the dialog keys, which move between its controls, then its window.
+    void dispatch(MSG& message);
+
 protected:
     void adoptForm(TForm* form) override;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void mapMainForm(int how);
     void setTaskbarButton(bool shown);
@@ -74,6 +101,7 @@ private:
 
     HWND window_ = nullptr;
     HWND mainForm_ = nullptr;
+    Win32FormWindow* mainWindow_ = nullptr;
     TForm* mainOwner_ = nullptr;
     bool minimized_ = false;
     bool mainFormVisible_ = false;
@@ -83,6 +111,10 @@ private:
     UINT showRequest_ = 0;
     std::function<void()> show_;
     std::vector<Listener> listeners_;
+    std::vector<std::pair<const void*, std::function<void()>>> timeListeners_;
+    std::vector<std::pair<const void*, std::function<void()>>> modalListeners_;
+    bool inModalLoop_ = false;
+    std::vector<std::pair<HANDLE, std::function<void()>>> watched_;
 };
 
 /// The one application object (the same as `Application`).

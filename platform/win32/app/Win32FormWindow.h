@@ -12,6 +12,9 @@ namespace platform::win32 {
 class Win32FormWindow : public platform::FormWindow {
 public:
     virtual HWND handle() const = 0;
+    /// A message of the loop for this window or one of its controls, before the dialog keys
+    /// (Tab, the arrows) are taken from it: true when the window has handled it itself.
+    virtual bool preTranslate(const MSG& /*message*/) { return false; }
 };
 
 } // namespace platform::win32

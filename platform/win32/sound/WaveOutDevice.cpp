@@ -128,6 +128,20 @@ bool WaveOutDevice::play(const PcmClip& clip) {
     return true;
 }
 
+bool WaveOutDevice::prepare(const std::vector<unsigned char>& format) {
+    if (format.size() < sizeof(WAVEFORMATEX))
+        return false;
+    if (device_) {
+        reclaim();
+        if (format == format_)
+            return true;
+        if (!queued_.empty())
+            return false;
+        close();
+    }
+    return open(format);
+}
+
 void WaveOutDevice::queueSilence(DWORD ms) {
     if (!device_ || format_.empty())
         return;

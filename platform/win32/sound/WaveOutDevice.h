@@ -33,6 +33,10 @@ public:
     /// waits (the sound stops at once); the device is closed then, and the next play opens it
     /// afresh. While it waits, the thread still answers what is sent to it (waitAnswering).
     bool play(const PcmClip& clip);
+    /// Opens the device for `format` ahead of a clip in it, so that the clip's sound starts at
+    /// once: nothing to do when it is open in that format already, and nothing while it still
+    /// plays another format (the clip reopens it then). False when it cannot be opened.
+    bool prepare(const std::vector<unsigned char>& format);
     /// Queues `ms` of silence behind what is queued, without waiting: once nothing more follows,
     /// what a driver drops of a stream that runs dry is silence, not the end of the last clip.
     /// Nothing when the device is closed or has played all it had.

@@ -18,10 +18,15 @@ namespace {
 WaveOutSound* phraseEndOwner = nullptr;
 } // namespace
 
-WaveOutSound::WaveOutSound() = default;
+WaveOutSound::WaveOutSound()
+    : prepareWork_(CreateThreadpoolWork(&WaveOutSound::prepareWork, this, nullptr)) {}
 
 WaveOutSound::~WaveOutSound() {
     stopPhraseEnd();
+    if (prepareWork_) {
+        WaitForThreadpoolWorkCallbacks(prepareWork_, TRUE); // a running one ends first
+        CloseThreadpoolWork(prepareWork_);
+    }
     if (idleTimer_)
         DeleteTimerQueueTimer(nullptr, idleTimer_, INVALID_HANDLE_VALUE); // waits for a running callback
     std::lock_guard lock(mutex_);
@@ -86,6 +91,38 @@ void WaveOutSound::playDefaultSound() {
     std::lock_guard lock(mutex_);
     if (file.status == WaveFileResult::Status::Decoded && device_.play(file.clip))
         lastOutcome_ = Outcome::DefaultSound;
+}
+
+void WaveOutSound::prepare(const std::string& path) {
+    static const bool wanted = [] {
+        wchar_t value[8] = {};
+        const DWORD length = GetEnvironmentVariableW(L"PELMAR_SOUND_PREPARE", value, 8);
+        return !(length == 3 && lstrcmpiW(value, L"off") == 0);
+    }();
+    if (!wanted || endRequested())
+        return;
+    WaveFileResult file = readWaveFile(widen(path));
+    if (file.status == WaveFileResult::Status::Missing)
+        if (const std::optional<std::wstring> bell = defaultSoundFile())
+            file = readWaveFile(*bell);
+    if (file.status != WaveFileResult::Status::Decoded || !prepareWork_)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        formatToPrepare_ = std::move(file.clip.format);
+    }
+    SubmitThreadpoolWork(prepareWork_);
+}
+
+void CALLBACK WaveOutSound::prepareWork(PTP_CALLBACK_INSTANCE, void* self, PTP_WORK) {
+    auto* sound = static_cast<WaveOutSound*>(self);
+    std::lock_guard lock(sound->mutex_);
+    const std::vector<unsigned char> format = std::exchange(sound->formatToPrepare_, {});
+    if (!format.empty() && !endRequested() && sound->device_.prepare(format)) {
+        // Open until the minute: the idle close counts from now.
+        sound->lastPlayEnd_ = GetTickCount64();
+        sound->armIdleClose();
+    }
 }
 
 void WaveOutSound::idle() {

@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform::win32 {
 
@@ -34,6 +35,12 @@ public:
     Opened open(const std::string& path) override;
     void play(Clip& clip, std::chrono::milliseconds longest) override;
     void playDefaultSound() override;
+    /// Opens the device in the format of `path` (or of the default sound where it is missing),
+    /// and keeps it open kIdleCloseMs from now. The opening itself is done by a thread of the
+    /// pool, so that the window never waits for it (Wine's first open in a process has taken
+    /// seconds); a clip that comes meanwhile waits for it instead. PELMAR_SOUND_PREPARE=off in
+    /// the environment leaves this out (to compare the two ways).
+    void prepare(const std::string& path) override;
     void idle() override;
 
     enum class Outcome { Played, DefaultSound, Silent };
@@ -42,6 +49,7 @@ public:
 
 private:
     static void CALLBACK idleTimerFired(void* self, BOOLEAN);
+    static void CALLBACK prepareWork(PTP_CALLBACK_INSTANCE, void* self, PTP_WORK);
     static void CALLBACK phraseEnded(HWND, UINT, UINT_PTR id, DWORD);
     void armIdleClose();
     void armPhraseEnd();
@@ -50,7 +58,9 @@ private:
     std::mutex mutex_; ///< the device is used by the clips and by the idle timer's thread
     WaveOutDevice device_;
     HANDLE idleTimer_ = nullptr;
-    UINT_PTR phraseEndTimer_ = 0; ///< a thread timer: it fires only from the message loop
+    PTP_WORK prepareWork_ = nullptr;
+    std::vector<unsigned char> formatToPrepare_; ///< under mutex_
+    UINT_PTR phraseEndTimer_ = 0;                ///< a thread timer: it fires only from the message loop
     ULONGLONG lastPlayEnd_ = 0;
     Outcome lastOutcome_ = Outcome::Silent;
 };

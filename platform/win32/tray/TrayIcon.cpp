@@ -2,6 +2,7 @@
 #include "platform/win32/tray/TrayIcon.h"
 
 #include "platform/shared/TrayToolTip.h"
+#include "platform/win32/app/WindowProc.h"
 #include "platform/win32/text/Utf16.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void registerClass(HINSTANCE instance, WNDPROC proc) {
 TrayIcon::TrayIcon(HINSTANCE instance, HICON icon)
     : icon_(icon), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
       clickWait_(kClickWaitMs, kNoDoubleClickFromPresses) {
-    registerClass(instance, &TrayIcon::windowProc);
+    registerClass(instance, &memberWindowProc<TrayIcon, &TrayIcon::window_, &TrayIcon::handle>);
     // Never shown: it only carries the icon's messages.
     window_ = CreateWindowExW(0, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
 }
@@ -104,17 +105,6 @@ void TrayIcon::setShowHint(bool showHint) {
     showHint_ = showHint;
     if (widen(platform::trayToolTip(hint_, showHint_)) != sentTip_ || !added_)
         publish();
-}
-
-LRESULT CALLBACK TrayIcon::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window)
-        return self->handle(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT TrayIcon::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -47,7 +47,6 @@ public:
     std::function<void()> OnDblClick;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void mouse(UINT mouseMessage);
     void raise(const ClickWait::Events& events);

@@ -2,6 +2,7 @@
 #include "platform/win32/widgets/Control.h"
 
 #include "platform/win32/text/Utf16.h"
+#include "platform/win32/widgets/Dpi.h"
 #include "platform/win32/widgets/Font.h"
 
 #include <commctrl.h>
@@ -31,8 +32,16 @@ bool Control::create(HWND parent, const wchar_t* windowClass, const std::wstring
     if (!hwnd)
         return false;
     SetPropW(hwnd, kControlProperty, this);
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(formFont()), FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(formFont(dpiOf(parent))), FALSE);
     return true;
+}
+
+void Control::place(const Rect& rect, UINT /*dpi*/) {
+    SetWindowPos(hwnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Control::setFont(HFONT font) {
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 void Control::adopt(HWND part) {

@@ -25,13 +25,21 @@ public:
     void setEnabled(bool enabled) { EnableWindow(hwnd, enabled ? TRUE : FALSE); }
     void setFocus() { SetFocus(hwnd); }
 
+    /// Moves the control to `rect`, in its parent's client coordinates, drawn at `dpi` pixels
+    /// per inch (what the control draws beside its text, such as the spin edit's arrows).
+    virtual void place(const Rect& rect, UINT dpi);
+    /// The font the control draws its text in; the form's until set.
+    virtual void setFont(HFONT font);
+    HFONT font() const { return reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)); }
+
     virtual bool onCommand(WORD /*code*/) { return false; }
     virtual bool onNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
     /// WM_CTLCOLOR*: a brush for the background, or nullptr for the default.
     virtual HBRUSH onColor(HDC /*dc*/) { return nullptr; }
 
 protected:
-    /// Creates the window and ties it to this object; the control's font is the form's.
+    /// Creates the window and ties it to this object; the control's font is the form's at the
+    /// parent's density.
     bool create(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
                 const Rect& rect, int id);
     /// Ties a further window of the control (a part of it) to this object too.

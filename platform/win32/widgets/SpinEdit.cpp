@@ -3,6 +3,7 @@
 
 #include "platform/shared/SpinEditRules.h"
 #include "platform/win32/text/Utf16.h"
+#include "platform/win32/widgets/Dpi.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -12,6 +13,10 @@ namespace platform::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
+// The up-down control's own width beside its buddy, and how far it lies over the buddy's
+// border, at 96 pixels per inch.
+constexpr int kArrowsWidth = 16;
+constexpr int kArrowsOverlap = 2;
 
 } // namespace
 
@@ -28,26 +33,24 @@ bool SpinEdit::Create(HWND parent, const Rect& rect, int id) {
     if (!upDown_)
         return false;
     SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(hwnd), 0);
-    // The arrows overlap the edit's border, so the pair comes out narrower than asked: move the
-    // arrows to the right edge of the rectangle and widen the edit up to them.
-    RECT arrows{};
-    GetWindowRect(upDown_, &arrows);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&arrows), 2);
-    const int short_ = rect.x + rect.width - arrows.right;
-    if (short_ > 0) {
-        SetWindowPos(upDown_, nullptr, arrows.left + short_, arrows.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        RECT edit{};
-        GetWindowRect(hwnd, &edit);
-        SetWindowPos(hwnd, nullptr, 0, 0, edit.right - edit.left + short_, edit.bottom - edit.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    place(rect, dpiOf(parent));
     // The arrows never stop on their own: the range the up-down knows is wider than any value.
     SendMessageW(upDown_, UDM_SETRANGE32, static_cast<WPARAM>(-0x3FFFFFFF), 0x3FFFFFFF);
     SetWindowSubclass(hwnd, &SpinEdit::editProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     adopt(upDown_);
     notifiedText_ = Text();
     return true;
+}
+
+void SpinEdit::place(const Rect& rect, UINT dpi) {
+    // As UDS_ALIGNRIGHT lays the pair out: the arrows at the right of the rectangle, over the
+    // edit's right border, the edit up to them.
+    const int arrows = std::min(scaled(kArrowsWidth, dpi), rect.width);
+    const int overlap = scaled(kArrowsOverlap, dpi);
+    SetWindowPos(hwnd, nullptr, rect.x, rect.y, rect.width - arrows + overlap, rect.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(upDown_, nullptr, rect.x + rect.width - arrows, rect.y, arrows, rect.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SpinEdit::setMinValue(int value) {
@@ -61,7 +64,9 @@ void SpinEdit::setMaxValue(int value) {
 }
 
 int SpinEdit::Value() const {
-    return spinedit::valueOf(Text(), min_, max_);
+    // The text as the edit last reported it changed: the clock reads the value every second, and
+    // every read of the window's text is a round trip to the window system (under Wine, several).
+    return spinedit::valueOf(notifiedText_, min_, max_);
 }
 
 void SpinEdit::setValue(int value) {

@@ -20,6 +20,8 @@ namespace platform::win32 {
 class SpinEdit : public Control {
 public:
     bool Create(HWND parent, const Rect& rect, int id);
+    /// The edit and its arrows together fill `rect`.
+    void place(const Rect& rect, UINT dpi) override;
 
     int MinValue() const { return min_; }
     /// Also raises MaxValue to `value` if it was lower. The text is left as it is.

@@ -9,18 +9,23 @@ namespace platform::win32 {
 
 class Win32Edit final : public TEdit {
 public:
-    explicit Win32Edit(ReadOnlyEdit& edit) : edit_(edit) {}
+    explicit Win32Edit(ReadOnlyEdit& edit) : edit_(edit), text_(edit.Text()) {}
 
-    std::string Text() const override { return edit_.Text(); }
+    /// The text as last set: the field is read-only, and the clock reads it every second (every
+    /// read of the window's text is a round trip to the window system).
+    std::string Text() const override { return text_; }
     void setText(const std::string& text) override {
-        if (text != edit_.Text())
-            edit_.setText(text);
+        if (text == text_)
+            return;
+        text_ = text;
+        edit_.setText(text);
     }
     TColor Color() const override { return edit_.Color() == COLOR_MENU ? clMenu : clWindow; }
     void setColor(TColor color) override { edit_.setColor(color == clMenu ? COLOR_MENU : COLOR_WINDOW); }
 
 private:
     ReadOnlyEdit& edit_;
+    std::string text_;
 };
 
 } // namespace platform::win32

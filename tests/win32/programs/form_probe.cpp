@@ -1,28 +1,27 @@
 // SPDX-License-Identifier: MIT
 // The window built from its description (generated from app/Unit1.ui) as the system sees it:
 // each control's class, place, size and text read back from its window, Tab order through
-// the dialog manager, and the font at 8 pt. Prints "ok NAME" or "FAIL NAME: ..."; the exit
-// status is the number of failures.
+// the dialog manager, and the font at 8 pt, at the density of the screen; and a control that
+// the system refuses to make, reported by name.
 
 #include "platform/win32/form/FormBuilder.h"
 #include "platform/win32/text/Utf16.h"
+#include "platform/win32/widgets/Dpi.h"
 #include "platform/win32/widgets/Font.h"
+#include "probe.h"
 
 #include <windows.h>
 // These need windows.h before them.
+#include <algorithm>
 #include <commctrl.h>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace {
 
 using namespace platform::win32;
-
-int gFailures = 0;
-void check(const std::string& name, bool ok, const std::string& detail) {
-    std::printf(ok ? "ok %s\n" : "FAIL %s: %s\n", name.c_str(), detail.c_str());
-    gFailures += ok ? 0 : 1;
-}
+using probe::check;
 
 std::string describe(const Rect& r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
@@ -41,31 +40,63 @@ bool same(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-LRESULT CALLBACK topProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (reflectToControl(message, wParam, lParam, result))
-        return result;
-    return DefWindowProcW(window, message, wParam, lParam);
+LOGFONTW logFontOf(HFONT font) {
+    LOGFONTW logFont{};
+    GetObjectW(font, sizeof(logFont), &logFont);
+    return logFont;
+}
+
+// The system refuses to make the windows of one class whose text is `refusedText` (any text
+// when empty).
+const wchar_t* refusedClass = nullptr;
+std::wstring refusedText;
+HHOOK refusing = nullptr;
+
+LRESULT CALLBACK refuseCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+        const bool byAtom = (reinterpret_cast<ULONG_PTR>(create.lpszClass) >> 16) == 0;
+        // Under common controls 6 the system's classes are named by their version: "6.0...!Button".
+        const wchar_t* bang = byAtom ? nullptr : wcsrchr(create.lpszClass, L'!');
+        const wchar_t* windowClass = bang ? bang + 1 : create.lpszClass;
+        if (refusedClass && !byAtom && lstrcmpiW(windowClass, refusedClass) == 0 &&
+            (refusedText.empty() || (create.lpszName && refusedText == create.lpszName)))
+            return 1;
+    }
+    return CallNextHookEx(refusing, code, wParam, lParam);
+}
+
+// Builds the form in a new window with the system refusing `windowClass` (and `text`): the name
+// of the control reported as not made, or "" when the form was built.
+std::string notMadeWhenRefusing(const wchar_t* windowClass, const std::wstring& text) {
+    const FormDescription& form = kFormDescription;
+    HWND top = probe::topWindow(L"refusing", 0, 0, form.rect.width, form.rect.height, WS_OVERLAPPEDWINDOW);
+    refusedClass = windowClass;
+    refusedText = text;
+    refusing = SetWindowsHookExW(WH_CBT, refuseCreation, nullptr, GetCurrentThreadId());
+    std::string reported;
+    try {
+        FormControls controls(top, form);
+    } catch (const ControlNotMade& notMade) {
+        reported = notMade.name();
+    }
+    UnhookWindowsHookEx(refusing);
+    refusedClass = nullptr;
+    DestroyWindow(top);
+    return reported;
 }
 
 } // namespace
 
 int wmain() {
-    INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_TAB_CLASSES};
-    InitCommonControlsEx(&common);
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW topClass{};
-    topClass.cbSize = sizeof(topClass);
-    topClass.lpfnWndProc = topProc;
-    topClass.hInstance = instance;
-    topClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    topClass.lpszClassName = L"FormProbe";
-    RegisterClassExW(&topClass);
+    probe::initControls();
     const FormDescription& form = kFormDescription;
-    HWND top = CreateWindowExW(WS_EX_CONTROLPARENT, L"FormProbe", widen(form.caption).c_str(),
-                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, form.rect.x, form.rect.y,
-                               form.rect.width, form.rect.height, nullptr, nullptr, instance, nullptr);
+    HWND top = probe::topWindow(widen(form.caption).c_str(), form.rect.x, form.rect.y, form.rect.width * 3,
+                                form.rect.height * 3, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
+    const UINT dpi = dpiOf(top);
+    std::printf("density %u dpi\n", dpi);
     FormControls controls(top, form);
+    const LOGFONTW formLogFont = logFontOf(formFont(dpi));
 
     int listed = 0;
     for (const ControlDescription& c : form.controls) {
@@ -83,23 +114,38 @@ int wmain() {
             const Rect arrows = placeOf(spin->upDown());
             place.width = arrows.x + arrows.width - place.x;
         }
-        check(name + " place", same(place, c.rect), describe(place) + " instead of " + describe(c.rect));
+        Rect wanted = scaled(c.rect, dpi);
+        if (c.kind == ControlKind::Label) {
+            // As wide as its text; back from its place only as far as its text needs to end short
+            // of what stands after it (or of its page's edge).
+            const int width = textWidth(control->font(), widen(control->Text()));
+            wanted.width = width;
+            const FormControls::Row row = controls.rowOf(c, dpi);
+            const int margin = scaled(FormControls::kTextMargin, dpi);
+            if (wanted.x + width + margin > row.end)
+                wanted.x = std::max(std::min(wanted.x, row.start + scaled(FormControls::kBackMargin, dpi)),
+                                    row.end - margin - width);
+        }
+        check(name + " place", same(place, wanted), describe(place) + " instead of " + describe(wanted));
         if (c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox || c.kind == ControlKind::Label)
             check(name + " text", control->Text() == c.text, "\"" + control->Text() + "\"");
         if (c.kind != ControlKind::EtchedLine) { // a line has no text, and keeps no font
-            const auto font = reinterpret_cast<HFONT>(SendMessageW(control->hwnd, WM_GETFONT, 0, 0));
-            check(name + " font", font == formFont(), "another font");
+            // The form's font, or its face narrowed where the text would not fit otherwise.
+            const LOGFONTW logFont = logFontOf(control->font());
+            check(name + " font",
+                  control->font() == formFont(dpi) ||
+                      (lstrcmpW(logFont.lfFaceName, formLogFont.lfFaceName) == 0 &&
+                       logFont.lfHeight == formLogFont.lfHeight && logFont.lfWidth > 0),
+                  "another font");
         }
         listed += c.tabOrder > 0 ? 1 : 0;
     }
 
-    LOGFONTW logFont{};
-    GetObjectW(formFont(), sizeof(logFont), &logFont);
-    HDC screen = GetDC(nullptr);
-    const int pixels = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    check("font at 8 pt", logFont.lfHeight == pixels && logFont.lfCharSet == DEFAULT_CHARSET,
-          "height " + std::to_string(logFont.lfHeight) + ", charset " + std::to_string(logFont.lfCharSet));
+    check("font at 8 pt",
+          formLogFont.lfHeight == -MulDiv(8, static_cast<int>(dpi), 72) &&
+              formLogFont.lfCharSet == DEFAULT_CHARSET,
+          "height " + std::to_string(formLogFont.lfHeight) + ", charset " +
+              std::to_string(formLogFont.lfCharSet));
 
     // Tab order on the first page, from the first listed control on.
     std::string order, wanted;
@@ -120,8 +166,25 @@ int wmain() {
         at = GetNextDlgTabItem(page, at, FALSE);
     } while (at && at != first);
     check("Tab order of the first page", order == wanted, "\"" + order + "\" instead of \"" + wanted + "\"");
-
     DestroyWindow(top);
-    std::printf("%d failed\n", gFailures);
-    return gFailures;
+
+    // A control the system will not make is reported by its name, never left out in silence.
+    const struct {
+        const char* name;
+        const wchar_t* windowClass;
+        const wchar_t* text;
+        const char* reported;
+    } refusals[] = {
+        {"a refused tab control is reported", WC_TABCONTROLW, L"", "PageControl1"},
+        {"a refused check box is reported", WC_BUTTONW, L"Напомнить в", "CheckBox2"},
+        {"refused arrows of a spin edit are reported", UPDOWN_CLASSW, L"", "SpinEdit1"},
+        {"a refused label is reported", WC_STATICW, L"Следующее напоминание в", "Label3"},
+        {"nothing refused, nothing reported", L"NoSuchClass", L"", ""},
+    };
+    for (const auto& refusal : refusals) {
+        const std::string reported = notMadeWhenRefusing(refusal.windowClass, refusal.text);
+        check(refusal.name, reported == refusal.reported,
+              reported.empty() ? "the form was built without it" : "reported " + reported);
+    }
+    return probe::finish();
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Plays clips one after another, as the clock says a phrase, and reports what each play did.
 //
-//   play_clips [--plain] [--repeat N] [--pause MS] NAME...
+//   play_clips [--plain] [--repeat N] [--pause MS] [--prepare MS] NAME...
 //   play_clips --decode NAME...
 //
 // Each NAME is played from WAV\NAME.wav in the working folder, by the program's wave-out
 // player, or with --plain by PlaySound(SND_FILENAME | SND_SYNC) for comparison. The whole list
-// is played N times (default 1), with MS of quiet after each round (default 0). One line per
+// is played N times (default 1), with MS of quiet after each round (default 0). With --prepare,
+// each round is made ready ahead as the clock does for a minute (the sound output's prepare()
+// for the first clip), MS before it plays, the message loop running meanwhile. One line per
 // play: "NAME OUTCOME START_MS END_MS" (outcome played, default or silent; --plain: played or
 // failed), times from the program's start. --decode plays nothing and prints what each file
 // decodes to: "NAME missing|unplayable" or "NAME FORMAT_TAG RATE BITS CHANNELS MS".
@@ -73,6 +75,8 @@ int wmain(int argc, wchar_t** argv) {
     bool decodeOnly = false;
     int repeat = 1;
     DWORD pauseMs = 0;
+    DWORD prepareMs = 0;
+    bool prepare = false;
     std::vector<std::wstring> names;
     for (int i = 1; i < argc; ++i) {
         const std::wstring arg = argv[i];
@@ -82,6 +86,9 @@ int wmain(int argc, wchar_t** argv) {
             plain = true;
         } else if (arg == L"--repeat" && i + 1 < argc) {
             repeat = _wtoi(argv[++i]);
+        } else if (arg == L"--prepare" && i + 1 < argc) {
+            prepare = true;
+            prepareMs = static_cast<DWORD>(_wtoi(argv[++i]));
         } else if (arg == L"--pause" && i + 1 < argc) {
             pauseMs = static_cast<DWORD>(_wtoi(argv[++i]));
         } else {
@@ -89,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     if (names.empty() || repeat < 1) {
-        std::fputs("usage: play_clips [--plain] [--repeat N] [--pause MS] NAME...\n", stderr);
+        std::fputs("usage: play_clips [--plain] [--repeat N] [--pause MS] [--prepare MS] NAME...\n", stderr);
         return 2;
     }
     if (decodeOnly)
@@ -99,6 +106,10 @@ int wmain(int argc, wchar_t** argv) {
     platform::ClipPlayer sound(std::move(owned));
     const ULONGLONG start = GetTickCount64();
     for (int round = 0; round < repeat; ++round) {
+        if (prepare) {
+            sound.prepare(platform::win32::narrow(L"WAV\\" + names.front() + L".wav"));
+            pause(prepareMs);
+        }
         for (const std::wstring& name : names) {
             const std::wstring path = L"WAV\\" + name + L".wav";
             const ULONGLONG began = GetTickCount64() - start;

@@ -3,7 +3,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/qt/Form1Stored.h"
-#include "platform/qt/sound/sound_module.h"
+#include "platform/qt/sound/SoundModule.h"
 #include "platform/qt/tray/TrayIconBackend.h"
 #include "platform/qt/widgets/QtButton.h"
 #include "platform/qt/widgets/QtCheckBox.h"
@@ -42,7 +42,7 @@ void loadAheadOfPress() {
     preloadProgramIconImages();
     const QFontMetrics metrics(designFont(QFont()));
     static_cast<void>(metrics.horizontalAdvance(QStringLiteral("Проговаривать каждый час")));
-    platform::preloadSoundModule();
+    platform::qt::preloadSoundModule();
 }
 
 } // namespace
@@ -72,7 +72,7 @@ Form1Window::Form1Window(::TForm1& form)
     // One icon for the window and both of the tray's images.
     const QIcon icon = ProgramIcon();
     setWindowIcon(icon);
-    timer = new platform::qt::QtTimer(this);
+    timer = new platform::qt::Timer(this);
     tray = new platform::qt::TrayIcon95(this);
     tray->setIcon(icon);
     tray->setDisabledIcon(icon);
@@ -81,8 +81,8 @@ Form1Window::Form1Window(::TForm1& form)
     tray->setHint("Pelmar-Clock");
     tray->setOptions(TPGTrayIconOptions(toMinimizeToTray) | toHideTaskBarIconOnShowApp);
     // Every press, double-click or menu request on the icon, as soon as the tray reports it.
-    if (auto* backend = tray->findChild<platform::TrayIconBackend*>())
-        connect(backend, &platform::TrayIconBackend::activated, this, &Form1Window::prepareControls);
+    if (auto* backend = tray->findChild<platform::qt::TrayIconBackend*>())
+        connect(backend, &platform::qt::TrayIconBackend::activated, this, &Form1Window::prepareControls);
 
     form.say1 = say1_.get();
     form.Button2 = button2_.get();

@@ -5,9 +5,9 @@
 
 #include "app/Unit1.h"
 #include "app/qt/ProgramIcon.h"
-#include "platform/qt/app/PGAppWnd.h"
-#include "platform/qt/time/QtTimer.h"
-#include "platform/qt/tray/PGTray95.h"
+#include "platform/qt/app/Application.h"
+#include "platform/qt/time/Timer.h"
+#include "platform/qt/tray/TrayIcon95.h"
 #include "ui_Unit1.h"
 
 #include <QThread>
@@ -31,7 +31,7 @@ namespace app::qt {
 /// of its own (which may take long where the font caches are stale, and must not hold up the
 /// click) and the controls built once that is done, in the wait for the second press. The first
 /// show builds them at the latest. The widget members of Ui::TForm1 are null until then.
-class Form1Window final : public QWidget, public Ui::TForm1, public platform::qt::QtFormWindow {
+class Form1Window final : public QWidget, public Ui::TForm1, public platform::qt::FormWindow {
     Q_OBJECT
 public:
     explicit Form1Window(::TForm1& form);
@@ -50,7 +50,7 @@ public:
     void loaded() override;
     QWidget* widget() override { return this; }
 
-    platform::qt::QtTimer* timer = nullptr;
+    platform::qt::Timer* timer = nullptr;
     platform::qt::TrayIcon95* tray = nullptr;
 
 private:

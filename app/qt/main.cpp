@@ -3,7 +3,7 @@
 #include "app/Unit1.h"
 #include "app/qt/NoDisplayExit.h"
 #include "platform/components/TApplication.h"
-#include "platform/qt/app/PGAppWnd.h"
+#include "platform/qt/app/Application.h"
 #include "platform/qt/app/SessionBusProbe.h"
 #include "platform/qt/app/SingleInstance.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using Claim = platform::SingleInstance::Claim;
+using Claim = platform::qt::SingleInstance::Claim;
 
 // How long the start waits for the session bus to say whether it is to be the clock: a bus that
 // takes longer is not answering, and the clock goes on without it.
@@ -34,13 +34,13 @@ constexpr int kSessionBusAnswerMs = 1500;
 int main(int argc, char* argv[]) {
     // Before Qt's threads start: a bus that never answers would block them and us for good.
     const bool busSilent =
-        platform::keepOffSilentSessionBus(kSessionBusAnswerMs) == platform::SessionBusState::Silent;
+        platform::qt::keepOffSilentSessionBus(kSessionBusAnswerMs) == platform::qt::SessionBusState::Silent;
     // One clock per session: a second start only brings the running clock's window up, as a
     // double-click on its icon does, and ends. It needs no display for that, and makes no
     // application object, window or icon of its own: not even a screen reader hears of it. The
     // claim takes one round trip on the bus the clock connects to anyway, bounded for a bus that
     // takes its time.
-    platform::SingleInstance instance;
+    platform::qt::SingleInstance instance;
     const Claim claim = instance.claim(kClaimBound);
     if (claim == Claim::OtherShown)
         return 0;
@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
     // the server takes the icon away once this process has ended).
     platform::qt::application().setEndBound(std::chrono::milliseconds(500));
     Application->CreateForm<TForm1>();
-    QObject::connect(&instance, &platform::SingleInstance::showRequested,
+    QObject::connect(&instance, &platform::qt::SingleInstance::showRequested,
                      [](const QString& activationToken, const QString& startupId) {
                          if (!Form1)
                              return;
@@ -74,7 +74,8 @@ int main(int argc, char* argv[]) {
                          Form1->PGTrayIcon951->ShowApp();
                      });
     // Only a bus that answered too late can tell of another clock now: that one stays.
-    QObject::connect(&instance, &platform::SingleInstance::otherClockFound, [] { Application->Terminate(); });
+    QObject::connect(&instance, &platform::qt::SingleInstance::otherClockFound,
+                     [] { Application->Terminate(); });
     // The form asked to go into the tray while it was built: the loop starts with only the icon.
     return Application->Run();
 }

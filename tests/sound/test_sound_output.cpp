@@ -480,7 +480,7 @@ private Q_SLOTS:
     void bell() {
         QFETCH(QString, event);
         QFETCH(bool, heard);
-        platform::DesktopBell bell(event.toStdString());
+        platform::qt::DesktopBell bell(event.toStdString());
         double took = 0.0;
         const auto sounds = hear([&] {
             const Watchdog watchdog("ring()");
@@ -896,8 +896,8 @@ private Q_SLOTS:
     }
 
     void signalStopsTheClip() {
-        const platform::QuitSignals quitSignals;
-        QSignalSpy received(&quitSignals, &platform::QuitSignals::received);
+        const platform::qt::QuitSignals quitSignals;
+        QSignalSpy received(&quitSignals, &platform::qt::QuitSignals::received);
         constexpr auto kSignalAfter = 600ms;
         double took = 0.0;
         double afterQuit = 0.0;
@@ -916,7 +916,7 @@ private Q_SLOTS:
                                  .arg(kSignalAfter.count())
                                  .arg(took)
                                  .arg(afterQuit);
-        QVERIFY(platform::quitRequested());
+        QVERIFY(platform::qt::quitRequested());
         QVERIFY2(took < kSignalAfter.count() + 100.0, qPrintable(QString("took %1 ms").arg(took)));
         QVERIFY2(afterQuit < 20.0, qPrintable(QString("took %1 ms").arg(afterQuit)));
         QVERIFY(heard.ok);

@@ -62,7 +62,7 @@ void TestClock::localTime() {
     QFETCH(int, second);
     qputenv("TZ", zone);
     tzset();
-    const platform::LocalTime t = platform::localTimeAt(utc);
+    const platform::LocalTime t = platform::qt::localTimeAt(utc);
     QCOMPARE(t.hour, hour);
     QCOMPARE(t.minute, minute);
     QCOMPARE(t.second, second);
@@ -90,7 +90,7 @@ void TestClock::localDay() {
     QFETCH(qint64, day);
     qputenv("TZ", zone);
     tzset();
-    QCOMPARE(platform::localTimeAt(utc).day, day);
+    QCOMPARE(platform::qt::localTimeAt(utc).day, day);
 }
 
 // The zone changed while the clock runs (here through TZ; on the system through /etc/localtime):
@@ -178,7 +178,7 @@ void TestClock::toUtf8() {
     QFETCH(QByteArray, text);
     QFETCH(QString, utf8);
     const std::string converted =
-        platform::toUtf8(std::string_view(text.constData(), text.size()), codeset.constData());
+        platform::qt::toUtf8(std::string_view(text.constData(), text.size()), codeset.constData());
     QCOMPARE(QString::fromStdString(converted), utf8);
 }
 
@@ -225,7 +225,7 @@ void TestClock::timeTextInTheLocalesEncoding() {
     });
     QVERIFY2(std::setlocale(LC_TIME, name.constData()), name.constData());
     QVERIFY(std::setlocale(LC_CTYPE, "C.UTF-8"));
-    QCOMPARE(QString::fromStdString(platform::timeTextAt(1797811146)), text);
+    QCOMPARE(QString::fromStdString(platform::qt::timeTextAt(1797811146)), text);
 }
 
 // The once-a-second tick lands a couple of ms after the boundary: the clock must show the new
@@ -239,7 +239,7 @@ void TestClock::newSecondIsSeenRightAfterTheBoundary() {
             clock_gettime(CLOCK_REALTIME, &now);
         while (now.tv_sec == previous);
         const platform::LocalTime seen = platform::clock().now();
-        const platform::LocalTime expected = platform::localTimeAt(now.tv_sec);
+        const platform::LocalTime expected = platform::qt::localTimeAt(now.tv_sec);
         QCOMPARE(seen.second, expected.second);
         QCOMPARE(seen.minute, expected.minute);
         if (round % 2 == 1) {

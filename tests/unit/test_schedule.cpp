@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The schedule controls, ShowNextTime and the clock tick on the real window, with a settable clock.
 #include "fixtures.h"
-#include "platform/qt/widgets/colors.h"
+#include "platform/qt/widgets/Colors.h"
 #include "schedule/ClockTick.h"
 #include "speech/TimePhrase.h"
 
@@ -122,7 +122,7 @@ void TestSchedule::startState() {
     QCOMPARE(window_->SpinEdit2->Value(), 0);
     QCOMPARE(window_->SpinEdit3->Value(), 0);
     QCOMPARE(window_->Edit3->text(), QString());
-    QVERIFY(!platform::hasWindowBackground(window_->Edit3));
+    QVERIFY(!platform::qt::hasWindowBackground(window_->Edit3));
     QCOMPARE(LastMinute, 255);
 }
 
@@ -152,7 +152,7 @@ void TestSchedule::nextTimeWhenTicked() {
     clock_->set(hour, minute, second);
     window_->CheckBox1->setChecked(true);
     QCOMPARE(window_->Edit3->text(), shown);
-    QVERIFY(platform::hasWindowBackground(window_->Edit3));
+    QVERIFY(platform::qt::hasWindowBackground(window_->Edit3));
 }
 
 void TestSchedule::untickTurnsEdit3OffAndRetickCountsFromNow() {
@@ -161,11 +161,11 @@ void TestSchedule::untickTurnsEdit3OffAndRetickCountsFromNow() {
     QCOMPARE(window_->Edit3->text(), QStringLiteral("10:01"));
     window_->CheckBox1->setChecked(false);
     QCOMPARE(window_->Edit3->text(), QString());
-    QVERIFY(!platform::hasWindowBackground(window_->Edit3));
+    QVERIFY(!platform::qt::hasWindowBackground(window_->Edit3));
     clock_->set(10, 7);
     window_->CheckBox1->setChecked(true);
     QCOMPARE(window_->Edit3->text(), QStringLiteral("10:08"));
-    QVERIFY(platform::hasWindowBackground(window_->Edit3));
+    QVERIFY(platform::qt::hasWindowBackground(window_->Edit3));
 }
 
 void TestSchedule::changingIntervalTicksBoxAndRestartsCount_data() {
@@ -182,7 +182,7 @@ void TestSchedule::changingIntervalTicksBoxAndRestartsCount() {
     window_->SpinEdit1->setValue(15);
     QVERIFY(window_->CheckBox1->isChecked());
     QCOMPARE(window_->Edit3->text(), QStringLiteral("10:35"));
-    QVERIFY(platform::hasWindowBackground(window_->Edit3));
+    QVERIFY(platform::qt::hasWindowBackground(window_->Edit3));
     QVERIFY(!window_->CheckBox2->isChecked());
     QVERIFY(!window_->CheckBox3->isChecked());
 }
@@ -301,7 +301,7 @@ void TestSchedule::allThreeDueAtOnce() {
     tickAt(10, 0, 0);
     QCOMPARE(heard(), QStringLiteral("ring 10 chas2 0 min1"));
     QCOMPARE(window_->Edit3->text(), QStringLiteral("10:01"));
-    QVERIFY(platform::hasWindowBackground(window_->Edit3));
+    QVERIFY(platform::qt::hasWindowBackground(window_->Edit3));
 }
 
 void TestSchedule::intervalAndHourlyOnTheSameMinuteSpeakOnce() {

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using platform::SingleInstance;
+using platform::qt::SingleInstance;
 
 class TestSingleInstance : public QObject {
     Q_OBJECT

@@ -4,9 +4,9 @@
 #include "app/Unit1.h"
 #include "app/qt/Form1Window.h"
 #include "fixtures.h"
-#include "platform/qt/app/PGAppWnd.h"
+#include "platform/qt/app/Application.h"
 #include "platform/qt/app/PostToEventLoop.h"
-#include "platform/qt/tray/PGTray95.h"
+#include "platform/qt/tray/TrayIcon95.h"
 #include "schedule/ClockTick.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ using platform::qt::TrayIcon95;
 
 namespace {
 
-platform::qt::QtApplication& qtApp() {
+platform::qt::Application& qtApp() {
     return platform::qt::application();
 }
 
@@ -40,7 +40,7 @@ struct TrayLog {
     QString toolTipAtShow;
 };
 
-class RecordingBackend final : public platform::TrayIconBackend {
+class RecordingBackend final : public platform::qt::TrayIconBackend {
 public:
     explicit RecordingBackend(TrayLog& log) : log_(log) {}
     void setIcon(const QIcon&) override { ++log_.iconSends; }

@@ -14,7 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
-using platform::SessionBusState;
+using platform::qt::SessionBusState;
 
 Q_DECLARE_METATYPE(SessionBusState)
 
@@ -86,7 +86,7 @@ void TestTrayBus::socketOfAddress_data() {
 void TestTrayBus::socketOfAddress() {
     QFETCH(QString, address);
     QFETCH(QByteArray, socket);
-    const std::string got = platform::unixSocketOfAddress(address.toStdString());
+    const std::string got = platform::qt::unixSocketOfAddress(address.toStdString());
     QCOMPARE(QByteArray(got.data(), qsizetype(got.size())), socket);
 }
 
@@ -110,7 +110,7 @@ void TestTrayBus::probeTellsSilentFromAnswering() {
     constexpr int timeoutMs = 300;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(platform::probeBusSocket(path.toStdString(), timeoutMs), expected);
+    QCOMPARE(platform::qt::probeBusSocket(path.toStdString(), timeoutMs), expected);
     // Bounded: a silent daemon costs the timeout, no more.
     QVERIFY2(clock.elapsed() < timeoutMs + 200, qPrintable(QString::number(clock.elapsed())));
     if (expected == SessionBusState::Silent)

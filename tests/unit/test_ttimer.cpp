@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The once-a-second timer: aligned to the wall clock's second boundaries, never replaying ticks.
 #include "platform/qt/sound/SoundHold.h"
-#include "platform/qt/time/QtTimer.h"
+#include "platform/qt/time/Timer.h"
 #include "platform/shared/SecondBoundary.h"
 
 #include <QDateTime>
@@ -9,7 +9,7 @@
 #include <QTest>
 #include <thread>
 
-using platform::qt::QtTimer;
+using platform::qt::Timer;
 
 class TestTTimer : public QObject {
     Q_OBJECT
@@ -66,7 +66,7 @@ void TestTTimer::usToNextTick() {
 
 // Each tick shows the next second: none skipped, none repeated, each early in its second.
 void TestTTimer::ticksFollowSecondBoundaries() {
-    QtTimer timer;
+    Timer timer;
     QList<qint64> at;
     timer.OnTimer = [&at](TObject*) { at << QDateTime::currentMSecsSinceEpoch(); };
     QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 4, 6000);
@@ -78,7 +78,7 @@ void TestTTimer::ticksFollowSecondBoundaries() {
 }
 
 void TestTTimer::blockingHandlerIsNotReplayed() {
-    QtTimer timer;
+    Timer timer;
     QList<qint64> at;
     timer.OnTimer = [&at](TObject*) {
         at << QDateTime::currentMSecsSinceEpoch();
@@ -92,7 +92,7 @@ void TestTTimer::blockingHandlerIsNotReplayed() {
 }
 
 void TestTTimer::disabledTimerIsSilent() {
-    QtTimer timer;
+    Timer timer;
     timer.setEnabled(false);
     int ticks = 0;
     timer.OnTimer = [&ticks](TObject* sender) {
@@ -108,7 +108,7 @@ void TestTTimer::disabledTimerIsSilent() {
 // While the clock speaks the event loop serves the window, but the tick waits: one that falls
 // due runs once the sound is over, and the ticks go on from the next boundary.
 void TestTTimer::tickDuringASoundRunsOnceAfterIt() {
-    QtTimer timer;
+    Timer timer;
     QList<qint64> at;
     timer.OnTimer = [&at](TObject*) { at << QDateTime::currentMSecsSinceEpoch(); };
     QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 1, 2000);

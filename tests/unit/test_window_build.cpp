@@ -4,7 +4,7 @@
 // once opened must be the same as with the controls built at once.
 #include "fixtures.h"
 #include "platform/qt/tray/TrayIconBackend.h"
-#include "platform/qt/widgets/colors.h"
+#include "platform/qt/widgets/Colors.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -77,7 +77,7 @@ QString widgetView(const app::qt::Form1Window& w) {
              w.Button2->toolTip(), onOff(w.CheckBox1->isChecked()), onOff(w.CheckBox2->isChecked()),
              onOff(w.CheckBox3->isChecked()), spin(w.SpinEdit1))
         .arg(spin(w.SpinEdit2), spin(w.SpinEdit3), w.Edit3->text(),
-             platform::hasWindowBackground(w.Edit3) ? QStringLiteral("white") : QStringLiteral("menu"));
+             platform::qt::hasWindowBackground(w.Edit3) ? QStringLiteral("white") : QStringLiteral("menu"));
 }
 
 // The Tab order from say1 round the settings tab, by the names of the controls (a spin edit's
@@ -162,7 +162,7 @@ void TestWindowBuild::aPressOnTheIconBuildsThem() {
     QFETCH(platform::ClickWait::Host, host);
     UnbuiltForm f;
     f.form.Timer1->setEnabled(false);
-    auto* icon = f.window.tray->findChild<platform::TrayIconBackend*>();
+    auto* icon = f.window.tray->findChild<platform::qt::TrayIconBackend*>();
     QVERIFY(icon);
     QVERIFY(!f.window.controlsBuilt());
     const QString before = logicView(f.form);

@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <xcb/xcb.h>
 
-namespace platform {
+namespace platform::qt {
 
 ActiveWindowSync::ActiveWindowSync(QWidget* window) : window_(window) {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !QCoreApplication::instance())
@@ -47,4 +47,4 @@ void ActiveWindowSync::sync() {
     QT_WARNING_POP
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace platform {
+namespace platform::qt {
 
 /// Makes `window` the active window of the application whenever the window system has given it
 /// the focus but Qt Widgets does not hold it as active. Qt keeps two records: Qt Widgets clears
@@ -33,4 +33,4 @@ private:
     bool installed_ = false;
 };
 
-} // namespace platform
+} // namespace platform::qt

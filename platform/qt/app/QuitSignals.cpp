@@ -11,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 constexpr std::array kSignals{SIGTERM, SIGINT, SIGHUP};
@@ -103,4 +103,4 @@ void QuitSignals::drain() {
         Q_EMIT received(byte);
 }
 
-} // namespace platform
+} // namespace platform::qt

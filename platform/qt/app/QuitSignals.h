@@ -8,7 +8,7 @@
 
 class QSocketNotifier;
 
-namespace platform {
+namespace platform::qt {
 
 /// While one exists, the three signals no longer kill the process; each is reported by
 /// received() from the event loop, where the program can end the way closing its window does.
@@ -46,4 +46,4 @@ void boundTheEnd(std::chrono::milliseconds bound);
 /// boundTheEnd() was called). Safe from any thread.
 void endingStarted();
 
-} // namespace platform
+} // namespace platform::qt

@@ -13,7 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 // D-Bus addresses escape bytes as %XX.
@@ -169,4 +169,4 @@ SessionBusState keepOffSilentSessionBus(int timeoutMs) {
     return state;
 }
 
-} // namespace platform
+} // namespace platform::qt

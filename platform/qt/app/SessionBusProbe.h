@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::qt {
 
 enum class SessionBusState {
     /// The bus daemon answered, or the address is of a kind not probed here (Qt connects as usual).
@@ -30,4 +30,4 @@ SessionBusState probeBusSocket(const std::string& socketPath, int timeoutMs);
 /// main, before any thread reads the environment.
 SessionBusState keepOffSilentSessionBus(int timeoutMs);
 
-} // namespace platform
+} // namespace platform::qt

@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 // The running clock answers from its event loop once its window is built; that is quick, but a
@@ -155,4 +155,4 @@ void SingleInstance::ShowApp() {
     Q_EMIT showRequested(QString(), QString());
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <memory>
 
-namespace platform {
+namespace platform::qt {
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -69,4 +69,4 @@ private:
     std::shared_ptr<Pending> pending_;
 };
 
-} // namespace platform
+} // namespace platform::qt

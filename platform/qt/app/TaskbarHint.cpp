@@ -11,7 +11,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 struct Atoms {
@@ -158,4 +158,4 @@ void requestSkipTaskbar(QWidget* window, bool skip) {
     xcb_flush(connection);
 }
 
-} // namespace platform
+} // namespace platform::qt

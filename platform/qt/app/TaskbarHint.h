@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace platform::qt {
 
 /// Writes or clears _NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER in the window's own property,
 /// keeping its other states. For a window that is about to be mapped: window managers read the
@@ -40,4 +40,4 @@ private:
     unsigned atom_ = 0;
 };
 
-} // namespace platform
+} // namespace platform::qt

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 bool onWayland() {
@@ -92,4 +92,4 @@ void renewAccessibleWindow(QWidget* window) {
     }
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace platform {
+namespace platform::qt {
 
 /// On Wayland, hides `window` if it is shown, so that the show that follows maps it anew. A
 /// window the compositor has minimised (or put away, as sway's scratchpad does) stays so whatever
@@ -33,4 +33,4 @@ void activateWindow(QWidget* window, const QString& activationToken, const QStri
 /// technology is listening.
 void renewAccessibleWindow(QWidget* window);
 
-} // namespace platform
+} // namespace platform::qt

@@ -13,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-namespace platform {
+namespace platform::qt {
 
 // State shared by the caller, the worker and libcanberra's finish callback. The worker keeps
 // it alive, so it may outlive the DesktopBell when the worker is stuck at exit.
@@ -209,4 +209,4 @@ void DesktopBell::ring(std::chrono::milliseconds bound) {
     shared_->waiting = 0;
 }
 
-} // namespace platform
+} // namespace platform::qt

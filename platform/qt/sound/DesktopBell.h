@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace platform::qt {
 
 namespace detail {
 struct BellState;
@@ -29,4 +29,4 @@ private:
     std::shared_ptr<detail::BellState> shared_;
 };
 
-} // namespace platform
+} // namespace platform::qt

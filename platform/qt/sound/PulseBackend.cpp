@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -370,4 +370,4 @@ void PulseBackend::finishAtExit() {
     thread_->run([this] { player_->finishAtExit(); });
 }
 
-} // namespace platform
+} // namespace platform::qt

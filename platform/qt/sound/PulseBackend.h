@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-namespace platform {
+namespace platform::qt {
 
 class SoundThread;
 
@@ -49,4 +49,4 @@ private:
     QPointer<QTimer> phraseEnd_;       // the phrase has ended once the event loop runs it
 };
 
-} // namespace platform
+} // namespace platform::qt

@@ -10,7 +10,7 @@
 #include <pulse/introspect.h>
 #include <utility>
 
-namespace platform {
+namespace platform::qt {
 
 PulseConnection::PulseConnection() : loop_(pa_mainloop_new()) {}
 
@@ -230,4 +230,4 @@ void PulseConnection::disconnect() {
     }
 }
 
-} // namespace platform
+} // namespace platform::qt

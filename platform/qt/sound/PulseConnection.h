@@ -9,7 +9,7 @@
 #include <pulse/mainloop.h>
 #include <pulse/operation.h>
 
-namespace platform {
+namespace platform::qt {
 
 /// The context and the loop it runs on, used from one thread. A server that stops answering
 /// (SIGSTOP, a hung machine) would hold libpulse's own waits for ever or for 30 s: each wait here
@@ -70,4 +70,4 @@ private:
     int quitEventFd_ = -1;
 };
 
-} // namespace platform
+} // namespace platform::qt

@@ -8,7 +8,7 @@
 #include <pulse/error.h>
 #include <utility>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 using namespace std::chrono_literals;
@@ -337,4 +337,4 @@ void PulseStream::onStarted(pa_stream*, void* self) {
     s->timingStale_ = true;
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -12,7 +12,7 @@
 #include <pulse/stream.h>
 #include <vector>
 
-namespace platform {
+namespace platform::qt {
 
 /// A stream kept between the clips of a phrase and the phrases that follow closely. It holds a
 /// few hundred ms of sound ahead of the listener, so that a machine too busy to run the program
@@ -98,4 +98,4 @@ private:
     std::vector<std::uint8_t> silence_;
 };
 
-} // namespace platform
+} // namespace platform::qt

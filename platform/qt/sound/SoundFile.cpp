@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace platform {
+namespace platform::qt {
 
 SoundFile SoundFile::open(const std::string& path) {
     // O_NONBLOCK: a FIFO named like a clip must not stall the open; it is refused below anyway.
@@ -96,4 +96,4 @@ std::size_t SoundFile::read(float* out, std::size_t frames) {
     return static_cast<std::size_t>(got);
 }
 
-} // namespace platform
+} // namespace platform::qt

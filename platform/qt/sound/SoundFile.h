@@ -7,7 +7,7 @@
 
 struct sf_private_tag;
 
-namespace platform {
+namespace platform::qt {
 
 class SoundFile {
 public:
@@ -46,4 +46,4 @@ private:
     int channels_ = 0;
 };
 
-} // namespace platform
+} // namespace platform::qt

@@ -4,6 +4,6 @@
 
 #include <QLoggingCategory>
 
-namespace platform {
+namespace platform::qt {
 Q_DECLARE_LOGGING_CATEGORY(lcSound)
-} // namespace platform
+} // namespace platform::qt

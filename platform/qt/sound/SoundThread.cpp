@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 // What the application's thread runs while it waits for the sound: everything but what the
@@ -111,4 +111,4 @@ void SoundThread::loop() {
     }
 }
 
-} // namespace platform
+} // namespace platform::qt

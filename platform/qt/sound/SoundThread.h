@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-namespace platform {
+namespace platform::qt {
 
 /// Runs jobs on a thread of its own, one at a time, in the order they came, each while its
 /// caller waits. A caller on the application's thread serves its window meanwhile: posted
@@ -51,4 +51,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace platform
+} // namespace platform::qt

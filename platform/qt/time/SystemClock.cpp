@@ -7,7 +7,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 // time() reads a coarse kernel clock that turns to the new second a few ms late; a tick that
@@ -49,22 +49,16 @@ const char* timeCodeset() {
     return nl_langinfo(_NL_TIME_CODESET);
 }
 
-class SystemClock final : public Clock {
-public:
-    LocalTime now() override {
-        LocalTime local = localTimeAt(wallSeconds());
-        local.monotonicMs = monotonicMs();
-        return local;
-    }
-
-    std::string timeText() override { return timeTextAt(wallSeconds()); }
-};
-
 } // namespace
 
-Clock& systemClock() {
-    static SystemClock clock;
-    return clock;
+LocalTime SystemClock::now() {
+    LocalTime local = localTimeAt(wallSeconds());
+    local.monotonicMs = monotonicMs();
+    return local;
+}
+
+std::string SystemClock::timeText() {
+    return timeTextAt(wallSeconds());
 }
 
 LocalTime localTimeAt(long long secondsSinceEpoch) {
@@ -118,4 +112,4 @@ std::string toUtf8(std::string_view text, const char* codeset) {
     return utf8;
 }
 
-} // namespace platform
+} // namespace platform::qt

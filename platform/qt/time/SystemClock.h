@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The local time and its time text as the C library reads them, for an instant given in seconds.
+// The system's clock: the local time and its time text as the C library reads them.
 
 #include "platform/shared/clock.h"
 
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform::qt {
+
+/// The wall clock and the monotonic clock of the system, read precisely at each call.
+class SystemClock final : public Clock {
+public:
+    LocalTime now() override;
+    std::string timeText() override;
+};
 
 /// Local time of the instant `secondsSinceEpoch` in the process's time zone (TZ or the system's),
 /// read again at each call, so that a change of either is seen at once.
@@ -22,4 +29,4 @@ std::string timeTextAt(long long secondsSinceEpoch);
 /// cannot convert.
 std::string toUtf8(std::string_view text, const char* codeset);
 
-} // namespace platform
+} // namespace platform::qt

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 /// One image of the icon: width, height and the pixels as ARGB32 in network byte order.
@@ -40,13 +40,13 @@ struct ItemToolTip {
 };
 
 } // namespace
-} // namespace platform
+} // namespace platform::qt
 
-Q_DECLARE_METATYPE(platform::ItemImage)
-Q_DECLARE_METATYPE(platform::ItemImages)
-Q_DECLARE_METATYPE(platform::ItemToolTip)
+Q_DECLARE_METATYPE(platform::qt::ItemImage)
+Q_DECLARE_METATYPE(platform::qt::ItemImages)
+Q_DECLARE_METATYPE(platform::qt::ItemToolTip)
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 QDBusArgument& operator<<(QDBusArgument& argument, const ItemImage& image) {
@@ -492,4 +492,4 @@ bool StatusNotifierItem::mayAnswer(const QString& peer, std::size_t bytes) {
     return false;
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -12,7 +12,7 @@
 #include <QSystemTrayIcon>
 #include <cstdint>
 
-namespace platform {
+namespace platform::qt {
 
 class StatusNotifierItemObject;
 
@@ -94,4 +94,4 @@ private:
     qint64 lastDropWarningMs_ = -1;
 };
 
-} // namespace platform
+} // namespace platform::qt

@@ -14,7 +14,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 constexpr QLatin1StringView kWatcherService("org.kde.StatusNotifierWatcher");
@@ -198,6 +198,6 @@ std::unique_ptr<TrayIconBackend> makeSystemTrayBackend() {
     return std::make_unique<SystemTrayBackend>();
 }
 
-} // namespace platform
+} // namespace platform::qt
 
 #include "TrayIconBackend.moc"

@@ -10,7 +10,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
-namespace platform {
+namespace platform::qt {
 
 /// One icon in the notification area. show() adds it with the image and tooltip last set,
 /// setIcon()/setToolTip() while shown modify it, hide() removes it.
@@ -39,4 +39,4 @@ Q_SIGNALS:
 /// manager appears on the X display.
 std::unique_ptr<TrayIconBackend> makeSystemTrayBackend();
 
-} // namespace platform
+} // namespace platform::qt

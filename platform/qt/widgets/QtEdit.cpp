@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/widgets/QtEdit.h"
 
+#include "platform/qt/widgets/Colors.h"
 #include "platform/qt/widgets/WidgetText.h"
-#include "platform/qt/widgets/colors.h"
 
 namespace platform::qt {
 namespace {
 
 void paint(QLineEdit* edit, TColor color) {
     if (color == clWindow)
-        platform::paintWindowBackground(edit);
+        platform::qt::paintWindowBackground(edit);
     else
-        platform::paintMenuBackground(edit);
+        platform::qt::paintMenuBackground(edit);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void QtEdit::setText(const std::string& text) {
 TColor QtEdit::Color() const {
     if (!attached_)
         return color_;
-    return edit_ && platform::hasWindowBackground(edit_) ? clWindow : clMenu;
+    return edit_ && platform::qt::hasWindowBackground(edit_) ? clWindow : clMenu;
 }
 
 void QtEdit::setColor(TColor color) {

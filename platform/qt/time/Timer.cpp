@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/time/QtTimer.h"
+#include "platform/qt/time/Timer.h"
 
 #include "platform/qt/sound/SoundHold.h"
 #include "platform/shared/SecondBoundary.h"
@@ -21,37 +21,37 @@ long usIntoSecond() {
 }
 } // namespace
 
-QtTimer::QtTimer(QObject* parent) : QObject(parent) {
+Timer::Timer(QObject* parent) : QObject(parent) {
     // A relative wait on the monotonic clock: the delay is counted from the wall clock (which a
     // test may fake), the wait itself is not.
     timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timerFd_ >= 0) {
         expiry_ = std::make_unique<QSocketNotifier>(timerFd_, QSocketNotifier::Read);
-        connect(expiry_.get(), &QSocketNotifier::activated, this, &QtTimer::kernelTimerExpired);
+        connect(expiry_.get(), &QSocketNotifier::activated, this, &Timer::kernelTimerExpired);
     }
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &QtTimer::fire);
+    connect(&timer_, &QTimer::timeout, this, &Timer::fire);
     arm();
 }
 
-QtTimer::~QtTimer() {
+Timer::~Timer() {
     expiry_.reset();
     if (timerFd_ >= 0)
         close(timerFd_);
 }
 
-void QtTimer::setInterval(int milliseconds) {
+void Timer::setInterval(int milliseconds) {
     interval_ = milliseconds;
     arm();
 }
 
-void QtTimer::setEnabled(bool enabled) {
+void Timer::setEnabled(bool enabled) {
     enabled_ = enabled;
     arm();
 }
 
-void QtTimer::arm() {
+void Timer::arm() {
     timer_.stop();
     const bool wanted = enabled_ && interval_ > 0;
     if (timerFd_ >= 0) {
@@ -74,7 +74,7 @@ void QtTimer::arm() {
         timer_.start(seconds::delayToNextTick(usIntoSecond(), interval_));
 }
 
-void QtTimer::kernelTimerExpired() {
+void Timer::kernelTimerExpired() {
     std::uint64_t expirations = 0;
     // Nothing to read: re-armed after the event loop had seen the expiry.
     if (read(timerFd_, &expirations, sizeof expirations) != sizeof expirations)
@@ -82,7 +82,7 @@ void QtTimer::kernelTimerExpired() {
     fire();
 }
 
-void QtTimer::fire() {
+void Timer::fire() {
     // A timer that comes back a hair before the boundary would show the old second twice:
     // wait the few ms that remain instead of ticking now.
     if (seconds::tickIsEarly(usIntoSecond(), interval_)) {
@@ -94,7 +94,7 @@ void QtTimer::fire() {
     if (soundPlaying()) {
         if (!tickHeld_) {
             tickHeld_ = true;
-            afterSound([self = QPointer<QtTimer>(this)] {
+            afterSound([self = QPointer<Timer>(this)] {
                 if (self && self->tickHeld_)
                     self->fire();
             });

@@ -33,7 +33,7 @@ class TrayIcon95 : public QObject, public TPGTrayIcon95 {
 public:
     /// Throws std::invalid_argument unless `owner` is a top-level form (a QWidget window). The
     /// backend (the desktop's tray unless given) becomes a child of the component.
-    explicit TrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend> backend = nullptr);
+    explicit TrayIcon95(QObject* owner, std::unique_ptr<platform::qt::TrayIconBackend> backend = nullptr);
     ~TrayIcon95() override;
 
     /// The end of the owner's loading: stored settings take effect.
@@ -92,7 +92,7 @@ private:
     void armClickTimer();
     void notify(const platform::ClickWait::Events& events);
 
-    platform::TrayIconBackend* backend_;
+    platform::qt::TrayIconBackend* backend_;
     QIcon icon_;
     QIcon disabledIcon_;
     TPGTrayIconState iconState_ = tsEnabled;

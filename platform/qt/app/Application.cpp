@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/app/PGAppWnd.h"
+#include "platform/qt/app/Application.h"
 
 #include "platform/qt/app/QuitSignals.h"
 #include "platform/qt/app/TaskbarHint.h"
@@ -12,24 +12,24 @@
 
 namespace platform::qt {
 namespace {
-QtApplication instance;
+Application instance;
 } // namespace
 
-QtApplication& application() {
+Application& application() {
     return instance;
 }
 
-void QtApplication::Initialize() {
+void Application::Initialize() {
     if (initialized_ || !qApp)
         return;
     initialized_ = true;
     // Only the main form's close ends the program, never a helper window that happens to close.
     QApplication::setQuitOnLastWindowClosed(false);
-    auto* quitSignals = new platform::QuitSignals(qApp);
-    connect(quitSignals, &platform::QuitSignals::received, this, &QtApplication::Terminate);
+    auto* quitSignals = new platform::qt::QuitSignals(qApp);
+    connect(quitSignals, &platform::qt::QuitSignals::received, this, &Application::Terminate);
     // However the loop ends (a close, a signal, the session's end), before anything else hears
     // of it: the tray icon's removal comes after.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { platform::endingStarted(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { platform::qt::endingStarted(); });
     // Nothing to save, and the autostart entry starts the program: a session restore would
     // start a second one.
     connect(qApp, &QGuiApplication::saveStateRequest, this,
@@ -38,12 +38,12 @@ void QtApplication::Initialize() {
             [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 }
 
-void QtApplication::adoptForm(TForm* form) {
-    if (auto* window = dynamic_cast<QtFormWindow*>(form->Window()))
+void Application::adoptForm(TForm* form) {
+    if (auto* window = dynamic_cast<FormWindow*>(form->Window()))
         adoptWidget(window->widget(), form);
 }
 
-void QtApplication::adoptWidget(QWidget* form, TForm* owner) {
+void Application::adoptWidget(QWidget* form, TForm* owner) {
     if (mainForm_)
         return;
     mainForm_ = form;
@@ -51,21 +51,21 @@ void QtApplication::adoptWidget(QWidget* form, TForm* owner) {
     mainFormVisible_ = false;
     form->installEventFilter(this);
     allowedActions_ =
-        std::make_unique<platform::AllowedActionsWatch>(form, [this] { allowedActionsChanged(); });
-    activeWindowSync_ = std::make_unique<platform::ActiveWindowSync>(form);
+        std::make_unique<platform::qt::AllowedActionsWatch>(form, [this] { allowedActionsChanged(); });
+    activeWindowSync_ = std::make_unique<platform::qt::ActiveWindowSync>(form);
 }
 
-void QtApplication::allowedActionsChanged() {
+void Application::allowedActionsChanged() {
     if (minimiseNeedsTaskbarEntry_ || !mainForm_ || !mainForm_->isVisible() ||
-        !platform::windowManagerRefusesMinimise(mainForm_))
+        !platform::qt::windowManagerRefusesMinimise(mainForm_))
         return;
     // Without minimise the only way to take the window off the screen would be to close it, which
     // ends the clock.
     minimiseNeedsTaskbarEntry_ = true;
-    platform::requestSkipTaskbar(mainForm_, false);
+    platform::qt::requestSkipTaskbar(mainForm_, false);
 }
 
-int QtApplication::Run() {
+int Application::Run() {
     if (mainForm_) {
         mainFormVisible_ = true;
         if (!minimized_)
@@ -80,15 +80,15 @@ int QtApplication::Run() {
     return status;
 }
 
-void QtApplication::Terminate() {
+void Application::Terminate() {
     QCoreApplication::exit(0);
 }
 
-void QtApplication::setEndBound(std::chrono::milliseconds bound) {
-    platform::boundTheEnd(bound);
+void Application::setEndBound(std::chrono::milliseconds bound) {
+    platform::qt::boundTheEnd(bound);
 }
 
-void QtApplication::Minimize() {
+void Application::Minimize() {
     if (minimized_)
         return;
     minimized_ = true;
@@ -97,7 +97,7 @@ void QtApplication::Minimize() {
     Q_EMIT OnMinimize();
 }
 
-void QtApplication::Restore() {
+void Application::Restore() {
     if (!minimized_)
         return;
     minimized_ = false;
@@ -106,77 +106,77 @@ void QtApplication::Restore() {
     Q_EMIT OnRestore();
 }
 
-void QtApplication::HideMainForm() {
+void Application::HideMainForm() {
     if (mainForm_)
         mainForm_->hide();
 }
 
-void QtApplication::ShowMainForm() {
+void Application::ShowMainForm() {
     if (!mainForm_)
         return;
     mainFormVisible_ = true;
-    const bool mapped = platform::prepareToBringUp(mainForm_) || !mainForm_->isVisible();
+    const bool mapped = platform::qt::prepareToBringUp(mainForm_) || !mainForm_->isVisible();
     // Shown but behind another window: it comes up again, to a screen reader too; but not a
     // second time in one bringing up (a restore has just mapped it, and it is not active yet).
     if (mainForm_->isVisible() && !mainForm_->isActiveWindow() && !renewedSinceActive_) {
-        platform::renewAccessibleWindow(mainForm_);
+        platform::qt::renewAccessibleWindow(mainForm_);
         renewedSinceActive_ = true;
     }
     showOffTaskbar([this] { mainForm_->showNormal(); });
     mainForm_->raise();
-    platform::activateWindow(mainForm_, std::exchange(activationToken_, QString()),
-                             std::exchange(startupId_, QString()), mapped);
+    platform::qt::activateWindow(mainForm_, std::exchange(activationToken_, QString()),
+                                 std::exchange(startupId_, QString()), mapped);
 }
 
-void QtApplication::setActivationTokens(const QString& activationToken, const QString& startupId) {
+void Application::setActivationTokens(const QString& activationToken, const QString& startupId) {
     activationToken_ = activationToken;
     startupId_ = startupId;
 }
 
-void QtApplication::mapMainForm() {
+void Application::mapMainForm() {
     showOffTaskbar([this] {
         mainForm_->setWindowState(mainForm_->windowState() & ~Qt::WindowMinimized);
         mainForm_->show();
     });
 }
 
-void QtApplication::showOffTaskbar(const std::function<void()>& show) {
+void Application::showOffTaskbar(const std::function<void()>& show) {
     const bool skip = MainFormSkipsTaskbar();
     // For the window manager's first look at the window. The show event is too late for that
     // when the window manager had minimised the form: Qt maps it as soon as that state is cleared.
     if (!mainForm_->isVisible()) {
-        platform::writeSkipTaskbarBeforeMap(mainForm_, skip);
-        platform::renewAccessibleWindow(mainForm_);
+        platform::qt::writeSkipTaskbarBeforeMap(mainForm_, skip);
+        platform::qt::renewAccessibleWindow(mainForm_);
         renewedSinceActive_ = true;
     }
     show();
     // A window manager that still manages the window, or has yet to handle the withdraw before
     // this map, goes by its own record of the window's states and rewrites the property from it.
     // Asked after the map, it handles the request once it has taken the window on.
-    platform::requestSkipTaskbar(mainForm_, skip);
+    platform::qt::requestSkipTaskbar(mainForm_, skip);
 }
 
-void QtApplication::setTaskbarWindowVisible(bool visible) {
+void Application::setTaskbarWindowVisible(bool visible) {
     if (taskbarWindowVisible_ == visible)
         return;
     taskbarWindowVisible_ = visible;
     if (mainForm_ && mainForm_->isVisible())
-        platform::requestSkipTaskbar(mainForm_, MainFormSkipsTaskbar());
+        platform::qt::requestSkipTaskbar(mainForm_, MainFormSkipsTaskbar());
 }
 
-void QtApplication::afterMainFormClose() {
+void Application::afterMainFormClose() {
     // A close that was refused leaves the form on screen.
     if (mainForm_ && !mainForm_->isVisible())
         Terminate();
 }
 
-bool QtApplication::eventFilter(QObject* watched, QEvent* event) {
+bool Application::eventFilter(QObject* watched, QEvent* event) {
     if (watched != mainForm_)
         return false;
     switch (event->type()) {
     case QEvent::Show:
         // Sent before the window is mapped, except where Qt maps it early (see showOffTaskbar).
-        platform::writeSkipTaskbarBeforeMap(mainForm_, MainFormSkipsTaskbar());
+        platform::qt::writeSkipTaskbarBeforeMap(mainForm_, MainFormSkipsTaskbar());
         break;
     case QEvent::WindowActivate:
         renewedSinceActive_ = false;
@@ -187,7 +187,7 @@ bool QtApplication::eventFilter(QObject* watched, QEvent* event) {
             Minimize();
         break;
     case QEvent::Close:
-        QMetaObject::invokeMethod(this, &QtApplication::afterMainFormClose, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &Application::afterMainFormClose, Qt::QueuedConnection);
         break;
     default:
         break;
@@ -196,5 +196,3 @@ bool QtApplication::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace platform::qt
-
-TApplication* const Application = &platform::qt::instance;

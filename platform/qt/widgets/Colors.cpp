@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/widgets/colors.h"
+#include "platform/qt/widgets/Colors.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 void paintBase(QWidget* widget, QPalette::ColorRole from) {
@@ -29,4 +29,4 @@ bool hasWindowBackground(const QWidget* widget) {
     return widget->palette().color(QPalette::Base) == QApplication::palette(widget).color(QPalette::Base);
 }
 
-} // namespace platform
+} // namespace platform::qt

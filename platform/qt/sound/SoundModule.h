@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace platform {
+namespace platform::qt {
 
 /// The PulseAudio backend: linked into the process (the tests), or else from the module beside
 /// the program (in the build folder) or in its libexec folder (installed). Where the module
@@ -18,7 +18,7 @@ std::unique_ptr<SoundBackend> makeSoundBackend();
 /// Loads the module ahead of the first sound (from any thread), so that it does not delay it.
 void preloadSoundModule();
 
-} // namespace platform
+} // namespace platform::qt
 
 /// The module's one entry: a new PulseAudio backend, owned by the caller.
 extern "C" platform::SoundBackend* pelmar_clock_sound_backend();

@@ -21,11 +21,11 @@ namespace platform::qt {
 /// count in whole milliseconds, each rounding up, which would put the tick a millisecond or two after the
 /// boundary; the minute's phrase starts from this tick. Where no timerfd can be made, a QTimer does the
 /// same less closely.
-class QtTimer : public QObject, public TTimer {
+class Timer : public QObject, public TTimer {
     Q_OBJECT
 public:
-    explicit QtTimer(QObject* parent = nullptr);
-    ~QtTimer() override;
+    explicit Timer(QObject* parent = nullptr);
+    ~Timer() override;
 
     int Interval() const override { return interval_; }
     void setInterval(int milliseconds) override;

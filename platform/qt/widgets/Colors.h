@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace platform::qt {
 
 /// Paints `widget`'s text background in the desktop's menu colour (the "off" look).
 void paintMenuBackground(QWidget* widget);
@@ -13,4 +13,4 @@ void paintWindowBackground(QWidget* widget);
 /// True while `widget` shows the window colour.
 bool hasWindowBackground(const QWidget* widget);
 
-} // namespace platform
+} // namespace platform::qt

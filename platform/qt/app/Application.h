@@ -17,7 +17,7 @@
 namespace platform::qt {
 
 /// A form's window as Qt sees it: the widget that is the window on screen.
-class QtFormWindow : public platform::FormWindow {
+class FormWindow : public platform::FormWindow {
 public:
     virtual QWidget* widget() = 0;
 };
@@ -32,7 +32,7 @@ public:
 /// main form, SIGTERM, SIGINT, SIGHUP and the end of the desktop session end the run loop with status 0.
 /// The main form becomes the active window whenever the window system gives it the focus, also when
 /// it comes back right after it was hidden (see ActiveWindowSync).
-class QtApplication : public QObject, public TApplication {
+class Application : public QObject, public TApplication {
     Q_OBJECT
 public:
     /// Takes over the process's termination signals and the session's end. Needs a QApplication.
@@ -115,8 +115,8 @@ private:
     bool taskbarWindowVisible_ = false;
     bool minimiseNeedsTaskbarEntry_ = false;
     bool initialized_ = false;
-    std::unique_ptr<platform::AllowedActionsWatch> allowedActions_;
-    std::unique_ptr<platform::ActiveWindowSync> activeWindowSync_;
+    std::unique_ptr<platform::qt::AllowedActionsWatch> allowedActions_;
+    std::unique_ptr<platform::qt::ActiveWindowSync> activeWindowSync_;
     // The accessible window was made anew for a bringing up that has not yet ended in an
     // activation (see ShowMainForm).
     bool renewedSinceActive_ = false;
@@ -125,6 +125,6 @@ private:
 };
 
 /// The one application object; usable before Initialize() (tests build forms without it).
-QtApplication& application();
+Application& application();
 
 } // namespace platform::qt

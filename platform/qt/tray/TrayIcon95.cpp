@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/tray/PGTray95.h"
+#include "platform/qt/tray/TrayIcon95.h"
 
-#include "platform/qt/app/PGAppWnd.h"
+#include "platform/qt/app/Application.h"
 #include "platform/qt/app/PostToEventLoop.h"
 #include "platform/shared/TrayToolTip.h"
 
@@ -48,9 +48,9 @@ public:
 
 } // namespace
 
-TrayIcon95::TrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend> backend)
+TrayIcon95::TrayIcon95(QObject* owner, std::unique_ptr<platform::qt::TrayIconBackend> backend)
     : QObject(formOwner(owner)),
-      backend_(backend ? backend.release() : platform::makeSystemTrayBackend().release()),
+      backend_(backend ? backend.release() : platform::qt::makeSystemTrayBackend().release()),
       trayApplication_(std::make_unique<QtTrayApplication>()),
       state_(*trayApplication_, postToEventLoop(this),
              [this](bool show) {
@@ -65,15 +65,15 @@ TrayIcon95::TrayIcon95(QObject* owner, std::unique_ptr<platform::TrayIconBackend
     clickTimer_.setSingleShot(true);
     clickTimer_.setTimerType(Qt::PreciseTimer);
     connect(&clickTimer_, &QTimer::timeout, this, &TrayIcon95::clickWaitRanOut);
-    connect(backend_, &platform::TrayIconBackend::activated, this, &TrayIcon95::activated);
+    connect(backend_, &platform::qt::TrayIconBackend::activated, this, &TrayIcon95::activated);
     // Used by the ShowApp the activation asks for, whose window it lets the compositor bring up.
-    connect(backend_, &platform::TrayIconBackend::activationToken, this,
+    connect(backend_, &platform::qt::TrayIconBackend::activationToken, this,
             [](const QString& token) { application().setActivationTokens(token, QString()); });
-    connect(&application(), &QtApplication::OnMinimize, this, [this] {
+    connect(&application(), &Application::OnMinimize, this, [this] {
         state_.applicationMinimized();
         Q_EMIT OnAppMinimize(this);
     });
-    connect(&application(), &QtApplication::OnRestore, this, [this] {
+    connect(&application(), &Application::OnRestore, this, [this] {
         state_.applicationRestored();
         Q_EMIT OnAppRestore(this);
     });

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/sound/sound_module.h"
+#include "platform/qt/sound/SoundModule.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 // Defined where the sound code is linked into the process itself; null in the program.
 extern "C" __attribute__((weak)) platform::SoundBackend* pelmar_clock_sound_backend();
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 using Factory = SoundBackend* (*)();
@@ -71,4 +71,4 @@ void preloadSoundModule() {
         module();
 }
 
-} // namespace platform
+} // namespace platform::qt

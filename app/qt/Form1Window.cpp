@@ -5,10 +5,10 @@
 #include "app/qt/Form1Stored.h"
 #include "platform/qt/sound/SoundModule.h"
 #include "platform/qt/tray/TrayIconBackend.h"
-#include "platform/qt/widgets/QtButton.h"
-#include "platform/qt/widgets/QtCheckBox.h"
-#include "platform/qt/widgets/QtEdit.h"
-#include "platform/qt/widgets/QtSpinEdit.h"
+#include "platform/qt/widgets/ButtonComponent.h"
+#include "platform/qt/widgets/CheckBoxComponent.h"
+#include "platform/qt/widgets/EditComponent.h"
+#include "platform/qt/widgets/SpinEditComponent.h"
 
 #include <QTimer>
 
@@ -53,15 +53,15 @@ Form1Window& windowOf(const ::TForm1& form) {
 
 // The Ui members are value-initialised: null until the controls are built.
 Form1Window::Form1Window(::TForm1& form)
-    : Ui::TForm1(), say1_(std::make_unique<platform::qt::QtButton>(stored::say1)),
-      button2_(std::make_unique<platform::qt::QtButton>(stored::Button2)),
-      checkBox1_(std::make_unique<platform::qt::QtCheckBox>(stored::CheckBox1)),
-      checkBox2_(std::make_unique<platform::qt::QtCheckBox>(stored::CheckBox2)),
-      checkBox3_(std::make_unique<platform::qt::QtCheckBox>(stored::CheckBox3)),
-      spinEdit1_(std::make_unique<platform::qt::QtSpinEdit>(stored::SpinEdit1)),
-      spinEdit2_(std::make_unique<platform::qt::QtSpinEdit>(stored::SpinEdit2)),
-      spinEdit3_(std::make_unique<platform::qt::QtSpinEdit>(stored::SpinEdit3)),
-      edit3_(std::make_unique<platform::qt::QtEdit>(stored::Edit3, clMenu)) {
+    : Ui::TForm1(), say1_(std::make_unique<platform::qt::ButtonComponent>(stored::say1)),
+      button2_(std::make_unique<platform::qt::ButtonComponent>(stored::Button2)),
+      checkBox1_(std::make_unique<platform::qt::CheckBoxComponent>(stored::CheckBox1)),
+      checkBox2_(std::make_unique<platform::qt::CheckBoxComponent>(stored::CheckBox2)),
+      checkBox3_(std::make_unique<platform::qt::CheckBoxComponent>(stored::CheckBox3)),
+      spinEdit1_(std::make_unique<platform::qt::SpinEditComponent>(stored::SpinEdit1)),
+      spinEdit2_(std::make_unique<platform::qt::SpinEditComponent>(stored::SpinEdit2)),
+      spinEdit3_(std::make_unique<platform::qt::SpinEditComponent>(stored::SpinEdit3)),
+      edit3_(std::make_unique<platform::qt::EditComponent>(stored::Edit3, clMenu)) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -15,10 +15,10 @@
 #include <memory>
 
 namespace platform::qt {
-class QtButton;
-class QtCheckBox;
-class QtEdit;
-class QtSpinEdit;
+class ButtonComponent;
+class CheckBoxComponent;
+class EditComponent;
+class SpinEditComponent;
 } // namespace platform::qt
 
 namespace app::qt {
@@ -55,15 +55,15 @@ public:
 
 private:
     // Members go before the QWidget base deletes the widgets, so no late notice reaches a handler.
-    std::unique_ptr<platform::qt::QtButton> say1_;
-    std::unique_ptr<platform::qt::QtButton> button2_;
-    std::unique_ptr<platform::qt::QtCheckBox> checkBox1_;
-    std::unique_ptr<platform::qt::QtCheckBox> checkBox2_;
-    std::unique_ptr<platform::qt::QtCheckBox> checkBox3_;
-    std::unique_ptr<platform::qt::QtSpinEdit> spinEdit1_;
-    std::unique_ptr<platform::qt::QtSpinEdit> spinEdit2_;
-    std::unique_ptr<platform::qt::QtSpinEdit> spinEdit3_;
-    std::unique_ptr<platform::qt::QtEdit> edit3_;
+    std::unique_ptr<platform::qt::ButtonComponent> say1_;
+    std::unique_ptr<platform::qt::ButtonComponent> button2_;
+    std::unique_ptr<platform::qt::CheckBoxComponent> checkBox1_;
+    std::unique_ptr<platform::qt::CheckBoxComponent> checkBox2_;
+    std::unique_ptr<platform::qt::CheckBoxComponent> checkBox3_;
+    std::unique_ptr<platform::qt::SpinEditComponent> spinEdit1_;
+    std::unique_ptr<platform::qt::SpinEditComponent> spinEdit2_;
+    std::unique_ptr<platform::qt::SpinEditComponent> spinEdit3_;
+    std::unique_ptr<platform::qt::EditComponent> edit3_;
     // Loads what a press is likely to be followed by, while the controls are not built yet.
     QThread* textStack_ = nullptr;
     bool built_ = false;

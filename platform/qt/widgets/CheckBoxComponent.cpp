@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/widgets/QtCheckBox.h"
+#include "platform/qt/widgets/CheckBoxComponent.h"
 
 namespace platform::qt {
 
-QtCheckBox::QtCheckBox(const CheckBoxValues& stored) : checked_(stored.checked) {}
+CheckBoxComponent::CheckBoxComponent(const CheckBoxValues& stored) : checked_(stored.checked) {}
 
-QtCheckBox::~QtCheckBox() {
+CheckBoxComponent::~CheckBoxComponent() {
     QObject::disconnect(toggled_);
 }
 
-void QtCheckBox::attach(QCheckBox* box) {
+void CheckBoxComponent::attach(QCheckBox* box) {
     if (attached_ || !box)
         return;
     attached_ = true;
@@ -19,13 +19,13 @@ void QtCheckBox::attach(QCheckBox* box) {
     toggled_ = QObject::connect(box, &QCheckBox::toggled, box, [this] { raiseEvent(OnClick, this); });
 }
 
-bool QtCheckBox::Checked() const {
+bool CheckBoxComponent::Checked() const {
     if (!attached_)
         return checked_;
     return box_ && box_->isChecked();
 }
 
-void QtCheckBox::setChecked(bool checked) {
+void CheckBoxComponent::setChecked(bool checked) {
     if (attached_) {
         if (box_)
             box_->setChecked(checked);

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/widgets/QtButton.h"
+#include "platform/qt/widgets/ButtonComponent.h"
 
 #include "platform/qt/widgets/WidgetText.h"
 
 namespace platform::qt {
 
-QtButton::QtButton(const ButtonValues& stored) : enabled_(stored.enabled), hint_(stored.hint) {}
+ButtonComponent::ButtonComponent(const ButtonValues& stored) : enabled_(stored.enabled), hint_(stored.hint) {}
 
-QtButton::~QtButton() {
+ButtonComponent::~ButtonComponent() {
     QObject::disconnect(clicked_);
 }
 
-void QtButton::attach(QAbstractButton* button) {
+void ButtonComponent::attach(QAbstractButton* button) {
     if (attached_ || !button)
         return;
     attached_ = true;
@@ -22,26 +22,26 @@ void QtButton::attach(QAbstractButton* button) {
         QObject::connect(button, &QAbstractButton::clicked, button, [this] { raiseEvent(OnClick, this); });
 }
 
-bool QtButton::Enabled() const {
+bool ButtonComponent::Enabled() const {
     if (!attached_)
         return enabled_;
     return button_ && button_->isEnabled();
 }
 
-void QtButton::setEnabled(bool enabled) {
+void ButtonComponent::setEnabled(bool enabled) {
     if (!attached_)
         enabled_ = enabled;
     else if (button_)
         button_->setEnabled(enabled);
 }
 
-std::string QtButton::Hint() const {
+std::string ButtonComponent::Hint() const {
     if (!attached_)
         return hint_;
     return button_ ? button_->toolTip().toStdString() : std::string();
 }
 
-void QtButton::setHint(const std::string& hint) {
+void ButtonComponent::setHint(const std::string& hint) {
     if (!attached_)
         hint_ = asWidgetText(hint);
     else if (button_)

@@ -13,10 +13,10 @@ namespace platform::qt {
 
 /// Until attach() the box keeps its state itself and raises OnClick
 /// for each change of it, as the widget does; from then on the widget holds it.
-class QtCheckBox final : public TCheckBox {
+class CheckBoxComponent final : public TCheckBox {
 public:
-    explicit QtCheckBox(const CheckBoxValues& stored);
-    ~QtCheckBox() override;
+    explicit CheckBoxComponent(const CheckBoxValues& stored);
+    ~CheckBoxComponent() override;
 
     /// Hands the state over to `box` and takes its changes from now on. Once only.
     void attach(QCheckBox* box);

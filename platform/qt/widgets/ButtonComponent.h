@@ -14,10 +14,10 @@ namespace platform::qt {
 
 /// Until attach() the button keeps its state itself, exactly as the
 /// widget would (no click can come); from then on the widget holds it.
-class QtButton final : public TButton {
+class ButtonComponent final : public TButton {
 public:
-    explicit QtButton(const ButtonValues& stored);
-    ~QtButton() override;
+    explicit ButtonComponent(const ButtonValues& stored);
+    ~ButtonComponent() override;
 
     /// Hands the state over to `button` and takes its clicks from now on. Once only.
     void attach(QAbstractButton* button);

@@ -13,9 +13,9 @@ namespace platform::qt {
 
 /// Until attach() the edit keeps its text and colour itself; from then
 /// on the widget holds them.
-class QtEdit final : public TEdit {
+class EditComponent final : public TEdit {
 public:
-    QtEdit(const EditValues& stored, TColor color);
+    EditComponent(const EditValues& stored, TColor color);
 
     /// Hands the text and colour over to `edit`. Once only.
     void attach(QLineEdit* edit);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/widgets/QtEdit.h"
+#include "platform/qt/widgets/EditComponent.h"
 
 #include "platform/qt/widgets/Colors.h"
 #include "platform/qt/widgets/WidgetText.h"
@@ -16,10 +16,10 @@ void paint(QLineEdit* edit, TColor color) {
 
 } // namespace
 
-QtEdit::QtEdit(const EditValues& stored, TColor color)
+EditComponent::EditComponent(const EditValues& stored, TColor color)
     : text_(asWidgetText(std::string(stored.text))), color_(color) {}
 
-void QtEdit::attach(QLineEdit* edit) {
+void EditComponent::attach(QLineEdit* edit) {
     if (attached_ || !edit)
         return;
     attached_ = true;
@@ -28,26 +28,26 @@ void QtEdit::attach(QLineEdit* edit) {
     paint(edit, color_);
 }
 
-std::string QtEdit::Text() const {
+std::string EditComponent::Text() const {
     if (!attached_)
         return text_;
     return edit_ ? edit_->text().toStdString() : std::string();
 }
 
-void QtEdit::setText(const std::string& text) {
+void EditComponent::setText(const std::string& text) {
     if (!attached_)
         text_ = asWidgetText(text);
     else if (edit_)
         edit_->setText(QString::fromStdString(text));
 }
 
-TColor QtEdit::Color() const {
+TColor EditComponent::Color() const {
     if (!attached_)
         return color_;
     return edit_ && platform::qt::hasWindowBackground(edit_) ? clWindow : clMenu;
 }
 
-void QtEdit::setColor(TColor color) {
+void EditComponent::setColor(TColor color) {
     if (!attached_)
         color_ = color == clWindow ? clWindow : clMenu;
     else if (edit_)

@@ -15,10 +15,10 @@ namespace platform::qt {
 /// Until attach() the spin edit keeps its range and text itself, by
 /// the widget's rules, and raises OnChange for every change of the text (no click can come);
 /// from then on the widget holds them.
-class QtSpinEdit final : public TSpinEdit {
+class SpinEditComponent final : public TSpinEdit {
 public:
-    explicit QtSpinEdit(const SpinEditValues& stored);
-    ~QtSpinEdit() override;
+    explicit SpinEditComponent(const SpinEditValues& stored);
+    ~SpinEditComponent() override;
 
     /// Hands the range and the text over to `spin` and takes its notifications from now on. Once
     /// only.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/widgets/QtSpinEdit.h"
+#include "platform/qt/widgets/SpinEditComponent.h"
 
 #include "platform/shared/SpinEditRules.h"
 
@@ -15,16 +15,16 @@ std::string textOf(int value, int min, int max) {
 
 } // namespace
 
-QtSpinEdit::QtSpinEdit(const SpinEditValues& stored)
+SpinEditComponent::SpinEditComponent(const SpinEditValues& stored)
     : min_(stored.minValue), max_(std::max(stored.maxValue, stored.minValue)),
       text_(textOf(stored.value, min_, max_)) {}
 
-QtSpinEdit::~QtSpinEdit() {
+SpinEditComponent::~SpinEditComponent() {
     QObject::disconnect(changed_);
     QObject::disconnect(clicked_);
 }
 
-void QtSpinEdit::attach(SpinEditWidget* spin) {
+void SpinEditComponent::attach(SpinEditWidget* spin) {
     if (attached_ || !spin)
         return;
     attached_ = true;
@@ -38,25 +38,25 @@ void QtSpinEdit::attach(SpinEditWidget* spin) {
     clicked_ = QObject::connect(spin, &SpinEditWidget::OnClick, spin, [this] { raiseEvent(OnClick, this); });
 }
 
-int QtSpinEdit::MinValue() const {
+int SpinEditComponent::MinValue() const {
     if (!attached_)
         return min_;
     return spin_ ? spin_->MinValue() : 0;
 }
 
-int QtSpinEdit::MaxValue() const {
+int SpinEditComponent::MaxValue() const {
     if (!attached_)
         return max_;
     return spin_ ? spin_->MaxValue() : 0;
 }
 
-int QtSpinEdit::Value() const {
+int SpinEditComponent::Value() const {
     if (!attached_)
         return spinedit::valueOf(text_, min_, max_);
     return spin_ ? spin_->Value() : 0;
 }
 
-void QtSpinEdit::setValue(int value) {
+void SpinEditComponent::setValue(int value) {
     if (attached_) {
         if (spin_)
             spin_->setValue(value);

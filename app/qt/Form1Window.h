@@ -5,7 +5,7 @@
 
 #include "app/Unit1.h"
 #include "app/qt/ProgramIcon.h"
-#include "platform/qt/app/Application.h"
+#include "platform/qt/app/FormWindow.h"
 #include "platform/qt/time/Timer.h"
 #include "platform/qt/tray/TrayIcon95.h"
 #include "ui_Unit1.h"

@@ -4,6 +4,7 @@
 
 #include "platform/components/TApplication.h"
 #include "platform/qt/app/ActiveWindowSync.h"
+#include "platform/qt/app/FormWindow.h"
 #include "platform/qt/app/TaskbarHint.h"
 
 #include <QObject>
@@ -15,12 +16,6 @@
 #include <type_traits>
 
 namespace platform::qt {
-
-/// A form's window as Qt sees it: the widget that is the window on screen.
-class FormWindow : public platform::FormWindow {
-public:
-    virtual QWidget* widget() = 0;
-};
 
 /// The application object for Qt, `Application`. The first form it creates becomes the main
 /// form. Minimising the application takes its windows off the screen and raises OnMinimize;

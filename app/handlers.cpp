@@ -3,9 +3,9 @@
 // applies the answer to the controls.
 #include "app/Unit1.h"
 #include "platform/components/TApplication.h"
-#include "platform/shared/clock.h"
-#include "platform/shared/shell.h"
-#include "platform/shared/sound.h"
+#include "platform/shared/Clock.h"
+#include "platform/shared/Shell.h"
+#include "platform/shared/SoundOutput.h"
 #include "schedule/ClockText.h"
 #include "schedule/ClockTick.h"
 #include "speech/ClipInventory.h"

@@ -3,7 +3,7 @@
 // The once-a-second tick's decision: from the schedule settings, the clock's reading and what the
 // tick remembers, what the tick does. The window reads its controls for it and applies the result.
 
-#include "platform/shared/clock.h"
+#include "platform/shared/Clock.h"
 #include "schedule/IntervalResume.h"
 #include "schedule/Triggers.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "speech/PlayClip.h"
 
-#include "platform/shared/sound.h"
+#include "platform/shared/SoundOutput.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "speech/SayTime.h"
 
-#include "platform/shared/clock.h"
+#include "platform/shared/Clock.h"
 #include "speech/PlayClip.h"
 #include "speech/TimePhrase.h"
 

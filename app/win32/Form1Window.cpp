@@ -2,16 +2,16 @@
 #include "app/win32/Form1Window.h"
 
 #include "app/BuildSettings.h"
+#include "platform/win32/app/Application.h"
 #include "platform/win32/app/ProgramIcon.h"
-#include "platform/win32/app/Win32Application.h"
 #include "platform/win32/app/WindowProc.h"
 #include "platform/win32/text/Utf16.h"
+#include "platform/win32/widgets/ButtonComponent.h"
+#include "platform/win32/widgets/CheckBoxComponent.h"
+#include "platform/win32/widgets/EditComponent.h"
 #include "platform/win32/widgets/Font.h"
+#include "platform/win32/widgets/SpinEditComponent.h"
 #include "platform/win32/widgets/ToolTips.h"
-#include "platform/win32/widgets/Win32Button.h"
-#include "platform/win32/widgets/Win32CheckBox.h"
-#include "platform/win32/widgets/Win32Edit.h"
-#include "platform/win32/widgets/Win32SpinEdit.h"
 
 #include <stdexcept>
 #include <utility>
@@ -90,21 +90,21 @@ Form1Window::Form1Window(::TForm1& form) {
     // The first control of the settings page's order holds the focus when the window opens.
     focus_ = controls_->find("say1")->hwnd;
 
-    timer_ = std::make_unique<Win32Timer>();
+    timer_ = std::make_unique<Timer>();
     tray_ = std::make_unique<TrayIcon95>(module, programIcon(module, GetSystemMetrics(SM_CXSMICON)));
     tray_->setActive(true);
     tray_->setHint("Pelmar-Clock");
     tray_->setOptions(toMinimizeToTray | toHideTaskBarIconOnShowApp);
 
-    form.say1 = adapt<Win32Button, Button>("say1");
-    form.Button2 = adapt<Win32Button, Button>("Button2");
-    form.CheckBox1 = adapt<Win32CheckBox, CheckBox>("CheckBox1");
-    form.CheckBox2 = adapt<Win32CheckBox, CheckBox>("CheckBox2");
-    form.CheckBox3 = adapt<Win32CheckBox, CheckBox>("CheckBox3");
-    form.SpinEdit1 = adapt<Win32SpinEdit, SpinEdit>("SpinEdit1");
-    form.SpinEdit2 = adapt<Win32SpinEdit, SpinEdit>("SpinEdit2");
-    form.SpinEdit3 = adapt<Win32SpinEdit, SpinEdit>("SpinEdit3");
-    form.Edit3 = adapt<Win32Edit, ReadOnlyEdit>("Edit3");
+    form.say1 = adapt<ButtonComponent, Button>("say1");
+    form.Button2 = adapt<ButtonComponent, Button>("Button2");
+    form.CheckBox1 = adapt<CheckBoxComponent, CheckBox>("CheckBox1");
+    form.CheckBox2 = adapt<CheckBoxComponent, CheckBox>("CheckBox2");
+    form.CheckBox3 = adapt<CheckBoxComponent, CheckBox>("CheckBox3");
+    form.SpinEdit1 = adapt<SpinEditComponent, SpinEdit>("SpinEdit1");
+    form.SpinEdit2 = adapt<SpinEditComponent, SpinEdit>("SpinEdit2");
+    form.SpinEdit3 = adapt<SpinEditComponent, SpinEdit>("SpinEdit3");
+    form.Edit3 = adapt<EditComponent, ReadOnlyEdit>("Edit3");
     form.Timer1 = timer_.get();
     form.PGTrayIcon951 = tray_.get();
 }

@@ -4,9 +4,9 @@
 // icon, each handed to the form as its component.
 
 #include "app/Unit1.h"
-#include "platform/win32/app/Win32FormWindow.h"
+#include "platform/win32/app/FormWindow.h"
 #include "platform/win32/form/FormBuilder.h"
-#include "platform/win32/time/Win32Timer.h"
+#include "platform/win32/time/Timer.h"
 #include "platform/win32/tray/TrayIcon95.h"
 #include "platform/win32/widgets/Dpi.h"
 
@@ -23,7 +23,7 @@ namespace app::win32 {
 /// last had it whenever the window is activated again, say1 the first time. Ctrl+Tab and
 /// Ctrl+PgDn show the next page, Ctrl+Shift+Tab and Ctrl+PgUp the one before, as the tabs of a
 /// Windows dialog do.
-class Form1Window final : public platform::win32::Win32FormWindow {
+class Form1Window final : public platform::win32::FormWindow {
 public:
     explicit Form1Window(::TForm1& form);
     ~Form1Window() override;
@@ -55,7 +55,7 @@ private:
     UINT dpi_ = platform::win32::kLayoutDpi;
     HWND focus_ = nullptr; ///< the control that gets the focus when the window is activated
     std::unique_ptr<platform::win32::FormControls> controls_;
-    std::unique_ptr<platform::win32::Win32Timer> timer_;
+    std::unique_ptr<platform::win32::Timer> timer_;
     std::unique_ptr<platform::win32::TrayIcon95> tray_;
     std::vector<std::unique_ptr<TObject>> components_;
 };

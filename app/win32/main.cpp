@@ -2,8 +2,8 @@
 // Pelmar-Clock: a talking clock in the notification area.
 #include "app/Unit1.h"
 #include "platform/components/TApplication.h"
+#include "platform/win32/app/Application.h"
 #include "platform/win32/app/SingleInstance.h"
-#include "platform/win32/app/Win32Application.h"
 #include "platform/win32/text/Utf16.h"
 
 #include <exception>

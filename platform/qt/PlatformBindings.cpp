@@ -5,9 +5,9 @@
 #include "platform/qt/app/Application.h"
 #include "platform/qt/sound/SoundModule.h"
 #include "platform/qt/time/SystemClock.h"
-#include "platform/shared/clock.h"
-#include "platform/shared/shell.h"
-#include "platform/shared/sound.h"
+#include "platform/shared/Clock.h"
+#include "platform/shared/Shell.h"
+#include "platform/shared/SoundOutput.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -4,7 +4,7 @@
 // cannot be opened rings the desktop's default sound, an unplayable one is silence, no clip plays
 // longer than a bound.
 
-#include "platform/shared/sound.h"
+#include "platform/shared/SoundOutput.h"
 
 #include <chrono>
 #include <memory>

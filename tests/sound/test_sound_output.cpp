@@ -4,7 +4,7 @@
 
 #include "platform/qt/app/QuitSignals.h"
 #include "platform/qt/sound/DesktopBell.h"
-#include "platform/shared/sound.h"
+#include "platform/shared/SoundOutput.h"
 #include "speech/ClipInventory.h"
 #include "tests/tools/measure.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/Unit1.h"
 #include "app/qt/Form1Window.h"
-#include "platform/shared/clock.h"
-#include "platform/shared/sound.h"
+#include "platform/shared/Clock.h"
+#include "platform/shared/SoundOutput.h"
 
 #include <QString>
 #include <QStringList>

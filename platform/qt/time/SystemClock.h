@@ -2,7 +2,7 @@
 #pragma once
 // The system's clock: the local time and its time text as the C library reads them.
 
-#include "platform/shared/clock.h"
+#include "platform/shared/Clock.h"
 
 #include <string>
 #include <string_view>

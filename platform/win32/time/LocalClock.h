@@ -2,15 +2,11 @@
 #pragma once
 // The local wall clock and its time of day in the user's own time format.
 
+#include "platform/shared/Clock.h"
+
 #include <string>
 
 namespace platform::win32 {
-
-struct LocalTime {
-    int hour = 0;   ///< 0..23
-    int minute = 0; ///< 0..59
-    int second = 0; ///< 0..59
-};
 
 /// Now, from GetLocalTime.
 LocalTime localTime();

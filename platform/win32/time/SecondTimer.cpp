@@ -2,7 +2,7 @@
 #include "platform/win32/time/SecondTimer.h"
 
 #include "platform/shared/SecondBoundary.h"
-#include "platform/win32/app/Win32Application.h"
+#include "platform/win32/app/Application.h"
 
 #include <map>
 // These need windows.h before them.

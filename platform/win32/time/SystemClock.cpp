@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The system's clock on Windows: GetLocalTime, and the time text in the user's long time format.
-#include "platform/shared/clock.h"
+#include "platform/win32/time/SystemClock.h"
+
 #include "platform/win32/time/LocalClock.h"
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 // Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
@@ -19,23 +19,17 @@ long long daysSinceEpoch(int year, unsigned month, unsigned day) {
     return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
 }
 
-class WindowsClock final : public Clock {
-public:
-    LocalTime now() override {
-        SYSTEMTIME local{};
-        GetLocalTime(&local);
-        return {local.wHour, local.wMinute, local.wSecond,
-                daysSinceEpoch(local.wYear, local.wMonth, local.wDay),
-                static_cast<long long>(GetTickCount64())};
-    }
-    std::string timeText() override { return win32::timeText(win32::localTime()); }
-};
-
 } // namespace
 
-Clock& systemClock() {
-    static WindowsClock clock;
-    return clock;
+LocalTime SystemClock::now() {
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    return {local.wHour, local.wMinute, local.wSecond, daysSinceEpoch(local.wYear, local.wMonth, local.wDay),
+            static_cast<long long>(GetTickCount64())};
 }
 
-} // namespace platform
+std::string SystemClock::timeText() {
+    return win32::timeText(localTime());
+}
+
+} // namespace platform::win32

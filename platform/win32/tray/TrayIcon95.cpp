@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/tray/TrayIcon95.h"
 
-#include "platform/win32/app/PostToMessageLoop.h"
-#include "platform/win32/app/Win32Application.h"
+#include "platform/win32/app/Application.h"
+#include "platform/win32/app/PostToEventLoop.h"
 
 #include <vector>
 
@@ -38,7 +38,7 @@ public:
     void HideMainForm() override { application().HideMainForm(); }
     void ShowMainForm() override { application().ShowMainForm(); }
     void CloseOtherForms() override {
-        Win32Application& app = application();
+        Application& app = application();
         for (HWND form : otherForms(app.handle(), app.MainFormHandle()))
             PostMessageW(form, WM_CLOSE, 0, 0);
     }
@@ -48,7 +48,7 @@ public:
 
 TrayIcon95::TrayIcon95(HINSTANCE instance, HICON icon)
     : icon_(instance, icon), trayApplication_(std::make_unique<Win32TrayApplication>()),
-      state_(*trayApplication_, postToMessageLoop(), [this](bool show) {
+      state_(*trayApplication_, postToEventLoop(), [this](bool show) {
           if (show)
               icon_.show();
           else

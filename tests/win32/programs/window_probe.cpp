@@ -18,7 +18,7 @@
 
 #include "app/Unit1.h"
 #include "app/win32/Form1Window.h"
-#include "platform/win32/app/Win32Application.h"
+#include "platform/win32/app/Application.h"
 #include "platform/win32/text/Utf16.h"
 #include "platform/win32/widgets/Dpi.h"
 #include "platform/win32/widgets/Font.h"
@@ -477,8 +477,8 @@ bool commonControls6(HWND control) {
 int wmain(int argc, wchar_t** argv) {
     const UINT screen = argc > 1 ? static_cast<UINT>(_wtoi(argv[1])) : kLayoutDpi;
     probe::setDispatch(throughApplication);
-    Application->Initialize();
-    Application->CreateForm<TForm1>();
+    ::Application->Initialize();
+    ::Application->CreateForm<TForm1>();
     auto* window = dynamic_cast<app::win32::Form1Window*>(Form1->Window());
     if (!window) {
         check("the window is built", false, "no Form1Window");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/shared/clock.h"
+#include "platform/shared/Clock.h"
 
 namespace platform {
 namespace {

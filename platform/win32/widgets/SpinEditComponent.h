@@ -7,13 +7,13 @@
 
 namespace platform::win32 {
 
-class Win32SpinEdit final : public TSpinEdit {
+class SpinEditComponent final : public TSpinEdit {
 public:
-    explicit Win32SpinEdit(SpinEdit& spin) : spin_(spin) {
+    explicit SpinEditComponent(SpinEdit& spin) : spin_(spin) {
         spin_.OnChange = [this] { raiseEvent(OnChange, this); };
         spin_.OnClick = [this] { raiseEvent(OnClick, this); };
     }
-    ~Win32SpinEdit() override {
+    ~SpinEditComponent() override {
         spin_.OnChange = nullptr;
         spin_.OnClick = nullptr;
     }

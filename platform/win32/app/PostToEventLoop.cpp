@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/win32/app/PostToMessageLoop.h"
+#include "platform/win32/app/PostToEventLoop.h"
 
-#include "platform/win32/app/Win32Application.h"
+#include "platform/win32/app/Application.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ void dropQueuedCalls(HWND window) {
         runQueuedCall(message.lParam, false);
 }
 
-DeferredOperation::Post postToMessageLoop() {
+DeferredOperation::Post postToEventLoop() {
     return [](std::function<void()> call) { postCall(application().handle(), std::move(call)); };
 }
 

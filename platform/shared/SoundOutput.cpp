@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The output in force: the toolkit's own unless a test installed another.
-#include "platform/shared/sound.h"
+#include "platform/shared/SoundOutput.h"
 
 namespace platform {
 namespace {

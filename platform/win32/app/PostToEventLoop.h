@@ -21,6 +21,6 @@ void runQueuedCall(LPARAM lParam, bool run = true);
 void dropQueuedCalls(HWND window);
 
 /// DeferredOperation's Post on the application's message loop.
-DeferredOperation::Post postToMessageLoop();
+DeferredOperation::Post postToEventLoop();
 
 } // namespace platform::win32

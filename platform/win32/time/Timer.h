@@ -8,9 +8,9 @@
 namespace platform::win32 {
 
 /// Ticks from the message loop; whole seconds land just after the wall clock's.
-class Win32Timer final : public TTimer {
+class Timer final : public TTimer {
 public:
-    Win32Timer() {
+    Timer() {
         timer_.OnTimer = [this] { raiseEvent(OnTimer, this); };
     }
 

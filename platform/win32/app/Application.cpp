@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "platform/win32/app/Win32Application.h"
+#include "platform/win32/app/Application.h"
 
 #include "platform/win32/app/EndRequest.h"
-#include "platform/win32/app/PostToMessageLoop.h"
-#include "platform/win32/app/Win32FormWindow.h"
+#include "platform/win32/app/FormWindow.h"
+#include "platform/win32/app/PostToEventLoop.h"
 #include "platform/win32/app/WindowProc.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"PelmarClockApplication";
 
-Win32Application instance;
+Application instance;
 
 void initCommonControls() {
     static const bool done = [] {
@@ -29,26 +29,25 @@ void initCommonControls() {
 
 } // namespace
 
-Win32Application& application() {
+Application& application() {
     return instance;
 }
 
-void Win32Application::Initialize() {
+void Application::Initialize() {
     if (initialized_)
         return;
     initialized_ = true;
     handle();
 }
 
-HWND Win32Application::handle() {
+HWND Application::handle() {
     if (window_)
         return window_;
     initCommonControls();
     const HINSTANCE module = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc =
-        &memberWindowProc<Win32Application, &Win32Application::window_, &Win32Application::handle>;
+    windowClass.lpfnWndProc = &memberWindowProc<Application, &Application::window_, &Application::handle>;
     windowClass.hInstance = module;
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
@@ -59,10 +58,10 @@ HWND Win32Application::handle() {
     return window_;
 }
 
-void Win32Application::adoptForm(TForm* form) {
+void Application::adoptForm(TForm* form) {
     if (mainForm_)
         return;
-    if (auto* window = dynamic_cast<Win32FormWindow*>(form->Window())) {
+    if (auto* window = dynamic_cast<FormWindow*>(form->Window())) {
         mainForm_ = window->handle();
         mainWindow_ = window;
         mainOwner_ = form;
@@ -71,7 +70,7 @@ void Win32Application::adoptForm(TForm* form) {
     }
 }
 
-int Win32Application::Run() {
+int Application::Run() {
     Initialize();
     if (mainForm_) {
         mainFormVisible_ = true;
@@ -90,7 +89,7 @@ int Win32Application::Run() {
     return status;
 }
 
-bool Win32Application::processMessages(DWORD timeoutMs, int& status) {
+bool Application::processMessages(DWORD timeoutMs, int& status) {
     std::vector<HANDLE> objects;
     for (const auto& [object, signalled] : watched_)
         objects.push_back(object);
@@ -127,7 +126,7 @@ bool Win32Application::processMessages(DWORD timeoutMs, int& status) {
     return true;
 }
 
-void Win32Application::dispatch(MSG& message) {
+void Application::dispatch(MSG& message) {
     if (mainForm_ && message.hwnd && GetAncestor(message.hwnd, GA_ROOT) == mainForm_) {
         if (mainWindow_ && mainWindow_->preTranslate(message))
             return;
@@ -139,28 +138,28 @@ void Win32Application::dispatch(MSG& message) {
     DispatchMessageW(&message);
 }
 
-void Win32Application::watch(HANDLE object, std::function<void()> signalled) {
+void Application::watch(HANDLE object, std::function<void()> signalled) {
     unwatch(object);
     // A wait takes at most MAXIMUM_WAIT_OBJECTS less the queue's own.
     if (watched_.size() + 1 < MAXIMUM_WAIT_OBJECTS)
         watched_.emplace_back(object, std::move(signalled));
 }
 
-void Win32Application::unwatch(HANDLE object) {
+void Application::unwatch(HANDLE object) {
     std::erase_if(watched_, [object](const auto& w) { return w.first == object; });
 }
 
-void Win32Application::Terminate() {
+void Application::Terminate() {
     requestEnd();
     PostQuitMessage(0);
 }
 
-void Win32Application::mainFormClosed() {
+void Application::mainFormClosed() {
     HideMainForm();
     Terminate();
 }
 
-void Win32Application::Minimize() {
+void Application::Minimize() {
     if (minimized_)
         return;
     minimized_ = true;
@@ -169,7 +168,7 @@ void Win32Application::Minimize() {
     tell(&Listener::minimized);
 }
 
-void Win32Application::Restore() {
+void Application::Restore() {
     if (!minimized_)
         return;
     minimized_ = false;
@@ -178,12 +177,12 @@ void Win32Application::Restore() {
     tell(&Listener::restored);
 }
 
-void Win32Application::HideMainForm() {
+void Application::HideMainForm() {
     if (mainForm_)
         ShowWindow(mainForm_, SW_HIDE);
 }
 
-void Win32Application::ShowMainForm() {
+void Application::ShowMainForm() {
     if (!mainForm_)
         return;
     mainFormVisible_ = true;
@@ -191,12 +190,12 @@ void Win32Application::ShowMainForm() {
     SetForegroundWindow(mainForm_);
 }
 
-void Win32Application::mapMainForm(int how) {
+void Application::mapMainForm(int how) {
     // A form the window manager had minimised comes back in its normal state.
     ShowWindow(mainForm_, IsIconic(mainForm_) ? SW_RESTORE : how);
 }
 
-void Win32Application::setTaskbarButton(bool shown) {
+void Application::setTaskbarButton(bool shown) {
     taskbarButton_ = shown;
     if (!mainForm_)
         return;
@@ -214,15 +213,15 @@ void Win32Application::setTaskbarButton(bool shown) {
         ShowWindow(mainForm_, SW_SHOWNA);
 }
 
-void Win32Application::addListener(Listener listener) {
+void Application::addListener(Listener listener) {
     listeners_.push_back(std::move(listener));
 }
 
-void Win32Application::removeListener(const void* owner) {
+void Application::removeListener(const void* owner) {
     std::erase_if(listeners_, [owner](const Listener& l) { return l.owner == owner; });
 }
 
-void Win32Application::setInModalLoop(bool inModalLoop) {
+void Application::setInModalLoop(bool inModalLoop) {
     if (inModalLoop == inModalLoop_)
         return;
     inModalLoop_ = inModalLoop;
@@ -231,23 +230,23 @@ void Win32Application::setInModalLoop(bool inModalLoop) {
         changed();
 }
 
-void Win32Application::addModalListener(const void* owner, std::function<void()> changed) {
+void Application::addModalListener(const void* owner, std::function<void()> changed) {
     modalListeners_.emplace_back(owner, std::move(changed));
 }
 
-void Win32Application::removeModalListener(const void* owner) {
+void Application::removeModalListener(const void* owner) {
     std::erase_if(modalListeners_, [owner](const auto& l) { return l.first == owner; });
 }
 
-void Win32Application::addTimeListener(const void* owner, std::function<void()> changed) {
+void Application::addTimeListener(const void* owner, std::function<void()> changed) {
     timeListeners_.emplace_back(owner, std::move(changed));
 }
 
-void Win32Application::removeTimeListener(const void* owner) {
+void Application::removeTimeListener(const void* owner) {
     std::erase_if(timeListeners_, [owner](const auto& l) { return l.first == owner; });
 }
 
-template <typename Member> void Win32Application::tell(Member member) {
+template <typename Member> void Application::tell(Member member) {
     // A listener may go away while it is told.
     const std::vector<Listener> now = listeners_;
     for (const Listener& listener : now) {
@@ -258,19 +257,19 @@ template <typename Member> void Win32Application::tell(Member member) {
     }
 }
 
-void Win32Application::ending() {
+void Application::ending() {
     if (toldEnding_)
         return;
     toldEnding_ = true;
     tell(&Listener::ending);
 }
 
-void Win32Application::onShowRequest(UINT message, std::function<void()> show) {
+void Application::onShowRequest(UINT message, std::function<void()> show) {
     showRequest_ = message;
     show_ = std::move(show);
 }
 
-LRESULT Win32Application::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Application::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kQueuedCallMessage:
         runQueuedCall(lParam);
@@ -309,5 +308,3 @@ LRESULT Win32Application::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 } // namespace platform::win32
-
-TApplication* const Application = &platform::win32::instance;

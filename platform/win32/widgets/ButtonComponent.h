@@ -10,10 +10,10 @@ namespace platform::win32 {
 /// A disabled button takes no clicks and is drawn greyed at once, even while the thread is busy
 /// (speaking). The system takes the keyboard focus from a window it disables; a button that
 /// held it gets it back when it is enabled again, unless the user has put it elsewhere since.
-class Win32Button final : public TButton {
+class ButtonComponent final : public TButton {
 public:
-    explicit Win32Button(Button& button);
-    ~Win32Button() override { button_.OnClick = nullptr; }
+    explicit ButtonComponent(Button& button);
+    ~ButtonComponent() override { button_.OnClick = nullptr; }
 
     bool Enabled() const override { return button_.Enabled(); }
     void setEnabled(bool enabled) override;

@@ -7,12 +7,12 @@
 
 namespace platform::win32 {
 
-class Win32CheckBox final : public TCheckBox {
+class CheckBoxComponent final : public TCheckBox {
 public:
-    explicit Win32CheckBox(CheckBox& box) : box_(box) {
+    explicit CheckBoxComponent(CheckBox& box) : box_(box) {
         box_.OnClick = [this] { raiseEvent(OnClick, this); };
     }
-    ~Win32CheckBox() override { box_.OnClick = nullptr; }
+    ~CheckBoxComponent() override { box_.OnClick = nullptr; }
 
     bool Checked() const override { return box_.Checked(); }
     void setChecked(bool checked) override { box_.setChecked(checked); }

@@ -9,7 +9,7 @@
 namespace platform::win32 {
 
 /// The toolkit's window behind a form: a top-level window owned by the application's window.
-class Win32FormWindow : public platform::FormWindow {
+class FormWindow : public platform::FormWindow {
 public:
     virtual HWND handle() const = 0;
     /// A message of the loop for this window or one of its controls, before the dialog keys

@@ -11,7 +11,7 @@
 
 namespace platform::win32 {
 
-class Win32FormWindow;
+class FormWindow;
 
 /// `Application` on Windows. The first form it creates becomes the main form. Every form is
 /// owned by the application's window, which is never shown: an owned window has no taskbar
@@ -19,7 +19,7 @@ class Win32FormWindow;
 /// (ShowTaskbarWindow). Minimising the application hides its windows and tells the listeners;
 /// restoring brings them back. Closing the main form, the end of the session and a close sent
 /// from outside end the loop with status 0, at once even while a clip plays (EndRequest.h).
-class Win32Application final : public TApplication {
+class Application final : public TApplication {
 public:
     struct Listener {
         const void* owner;
@@ -84,7 +84,7 @@ public:
     /// the object's handler, then handles every message queued. False once the loop has been
     /// told to end (WM_QUIT), with its status in `status`.
     bool processMessages(DWORD timeoutMs, int& status);
-    /// One message as the loop handles it: the main form's own keys first (Win32FormWindow::
+    /// One message as the loop handles it: the main form's own keys first (FormWindow::
     /// preTranslate), then the dialog keys, which move between its controls, then its window.
     void dispatch(MSG& message);
 
@@ -101,7 +101,7 @@ private:
 
     HWND window_ = nullptr;
     HWND mainForm_ = nullptr;
-    Win32FormWindow* mainWindow_ = nullptr;
+    FormWindow* mainWindow_ = nullptr;
     TForm* mainOwner_ = nullptr;
     bool minimized_ = false;
     bool mainFormVisible_ = false;
@@ -118,6 +118,6 @@ private:
 };
 
 /// The one application object (the same as `Application`).
-Win32Application& application();
+Application& application();
 
 } // namespace platform::win32

@@ -7,9 +7,9 @@
 
 namespace platform::win32 {
 
-class Win32Edit final : public TEdit {
+class EditComponent final : public TEdit {
 public:
-    explicit Win32Edit(ReadOnlyEdit& edit) : edit_(edit), text_(edit.Text()) {}
+    explicit EditComponent(ReadOnlyEdit& edit) : edit_(edit), text_(edit.Text()) {}
 
     /// The text as last set: the field is read-only, and the clock reads it every second (every
     /// read of the window's text is a round trip to the window system).

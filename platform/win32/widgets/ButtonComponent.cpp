@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "platform/win32/widgets/Win32Button.h"
+#include "platform/win32/widgets/ButtonComponent.h"
 
 namespace platform::win32 {
 
-Win32Button::Win32Button(Button& button) : button_(button) {
+ButtonComponent::ButtonComponent(Button& button) : button_(button) {
     button_.OnClick = [this] { raiseEvent(OnClick, this); };
 }
 
-void Win32Button::setEnabled(bool enabled) {
+void ButtonComponent::setEnabled(bool enabled) {
     if (enabled == button_.Enabled())
         return;
     if (!enabled) {
@@ -26,7 +26,7 @@ void Win32Button::setEnabled(bool enabled) {
     UpdateWindow(button_.hwnd);
 }
 
-void Win32Button::setHint(const std::string& hint) {
+void ButtonComponent::setHint(const std::string& hint) {
     if (hint == hint_)
         return;
     hint_ = hint;

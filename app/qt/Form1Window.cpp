@@ -18,7 +18,9 @@ std::unique_ptr<platform::FormWindow> createForm1Window(::TForm1& form) {
     return std::make_unique<qt::Form1Window>(form);
 }
 
-namespace qt {
+} // namespace app
+
+namespace app::qt {
 namespace {
 
 // The fixed layout was drawn for an 11 px font on a 13 px line, whatever the desktop's size.
@@ -163,5 +165,4 @@ void Form1Window::loaded() {
     tray->Loaded();
 }
 
-} // namespace qt
-} // namespace app
+} // namespace app::qt

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The system clock follows the time zone: half-hour offsets and daylight-saving changes.
-#include "platform/qt/time/SystemClock.h"
+#include "platform/qt/time/LocalClock.h"
 
 #include <QDir>
 #include <QProcess>

@@ -4,6 +4,10 @@
 //   sni_watcher
 //       Owns org.kde.StatusNotifierWatcher, prints "ready" once it does, then one line
 //       "item SERVICE PATH" for each StatusNotifierItem that registers. Runs until killed.
+//   sni_watcher --drop-first
+//       The same, but drops each item's first registration 300 ms after it came, as GNOME Shell's
+//       host does when it fails to read an item that registers while the shell starts: the item
+//       is forgotten, StatusNotifierItemUnregistered sent and "dropped SERVICE" printed.
 //
 // With it on the bus, Qt shows a tray icon as a StatusNotifierItem instead of through XEmbed; the
 // test then plays the host by calling the item's Activate, ContextMenu and SecondaryActivate.
@@ -14,7 +18,9 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 
 class Watcher : public QObject, protected QDBusContext {
@@ -24,6 +30,7 @@ class Watcher : public QObject, protected QDBusContext {
     Q_PROPERTY(int ProtocolVersion READ protocolVersion)
     Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
 public:
+    explicit Watcher(bool dropFirst) : dropFirst_(dropFirst) {}
     bool hostRegistered() const { return true; }
     int protocolVersion() const { return 0; }
     QStringList items() const { return items_; }
@@ -41,6 +48,15 @@ public Q_SLOTS:
         std::printf("item %s %s\n", qPrintable(service), qPrintable(path));
         std::fflush(stdout);
         Q_EMIT StatusNotifierItemRegistered(service);
+        if (dropFirst_ && !dropped_.contains(serviceOrPath)) {
+            dropped_.insert(serviceOrPath);
+            QTimer::singleShot(300, this, [this, service, serviceOrPath] {
+                items_.removeOne(service);
+                std::printf("dropped %s\n", qPrintable(service));
+                std::fflush(stdout);
+                Q_EMIT StatusNotifierItemUnregistered(serviceOrPath);
+            });
+        }
     }
     void RegisterStatusNotifierHost(const QString&) {}
 
@@ -50,13 +66,15 @@ Q_SIGNALS:
     void StatusNotifierHostRegistered();
 
 private:
+    bool dropFirst_;
+    QSet<QString> dropped_;
     QStringList items_;
 };
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    Watcher watcher;
+    Watcher watcher(application.arguments().contains(QStringLiteral("--drop-first")));
     if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                 QDBusConnection::ExportAllProperties) ||

@@ -29,7 +29,9 @@ readonly TITLE='^Pelmar-Clock'
 harness_init tray-sni
 desktop_up x bus wm sound
 
-harness_spawn watcher "$watcher"
+# The watcher drops the item's first registration, as GNOME Shell's host may as the shell starts:
+# the program must register again, and the rest of the test runs on that registration.
+harness_spawn watcher "$watcher" --drop-first
 WATCHER_LOG="$HARNESS_DIR/log/watcher.log"
 poll_until 10 grep -qx ready "$WATCHER_LOG" >/dev/null || harness_fail "the watcher did not come up"
 
@@ -73,6 +75,12 @@ _item_of_app() {
 app_start "$binary"
 ITEM=$(poll_until 15 _item_of_app) || harness_fail "no StatusNotifierItem of pid $APP_PID registered"
 echo "item $ITEM registered"
+registered_again() {
+    grep -qx "dropped $ITEM" "$WATCHER_LOG" && [ "$(grep -c "^item $ITEM " "$WATCHER_LOG")" -ge 2 ]
+}
+poll_until 5 registered_again >/dev/null ||
+    harness_fail "the watcher dropped the item and the program did not register again: $(tr '\n' ';' <"$WATCHER_LOG")"
+echo "dropped by the watcher: registered again"
 # The host draws the item's images: the program's own icon, not empty ones.
 dbus-send --session --print-reply --dest="$ITEM" /StatusNotifierItem org.freedesktop.DBus.Properties.Get \
     string:org.kde.StatusNotifierItem string:IconPixmap >"$HARNESS_DIR/pixmap.txt" || harness_fail "no IconPixmap"

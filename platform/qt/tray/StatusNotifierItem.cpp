@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <optional>
@@ -369,6 +370,12 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, Host host, QObject* 
     serviceName_ = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                        .arg(QCoreApplication::applicationPid())
                        .arg(++items);
+    // From any sender: naming the watcher would make QtDBus ask the bus for its owner and wait
+    // for the answer. A stray copy of the signal costs at most a few registrations.
+    if (bus_.isConnected())
+        bus_.connect(QString(), kWatcherPath, kWatcherService,
+                     QStringLiteral("StatusNotifierItemUnregistered"), this,
+                     SLOT(watcherDroppedItem(QString)));
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
@@ -388,6 +395,7 @@ bool StatusNotifierItem::registerWithWatcher() {
         }
     }
     wanted_ = true;
+    reRegistrations_ = 0; // a new watcher, or the first
     if (owned_)
         registerName();
     else if (!asking_) {
@@ -441,6 +449,27 @@ void StatusNotifierItem::registerName() {
             qWarning("tray: the StatusNotifierWatcher refused %s: %s", qPrintable(serviceName_),
                      qPrintable(reply.error().message()));
         done->deleteLater();
+    });
+}
+
+void StatusNotifierItem::watcherDroppedItem(const QString& item) {
+    // The watcher names the item as it was registered (our name), or by the bus's unique name
+    // and path when it found the item itself.
+    if (!wanted_ || !owned_ ||
+        (item != serviceName_ && !item.startsWith(bus_.baseService() + QLatin1Char('@')) &&
+         !item.startsWith(bus_.baseService() + QLatin1Char('/'))))
+        return;
+    if (reRegistrations_ >= kMaxReRegistrations) {
+        if (reRegistrations_++ == kMaxReRegistrations)
+            qWarning("tray: the StatusNotifierWatcher keeps dropping %s; not asking it again",
+                     qPrintable(serviceName_));
+        return;
+    }
+    const int waitMs = kReRegisterFirstMs << reRegistrations_++;
+    const std::uint64_t generation = generation_;
+    QTimer::singleShot(waitMs, this, [this, generation] {
+        if (generation == generation_ && wanted_ && owned_)
+            registerName();
     });
 }
 

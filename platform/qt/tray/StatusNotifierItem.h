@@ -61,6 +61,11 @@ public:
     static constexpr int kBusCallTimeoutMs = 2000;
     /// But the watcher's answer to a registration, which only a warning waits for.
     static constexpr int kWatcherAnswerTimeoutMs = 25000;
+    /// A watcher that drops the item while the program still offers it (GNOME Shell's host does
+    /// when it fails to read an item that registers as the shell starts up) is asked again, this
+    /// many times at most per watcher, the wait before each growing from kReRegisterFirstMs.
+    static constexpr int kMaxReRegistrations = 5;
+    static constexpr int kReRegisterFirstMs = 500;
     /// What one peer may be sent at once, and how fast that refills: a host reads the icon once
     /// per change and the tooltip once a second (KDE reads every property then, about 20 KB).
     static constexpr std::size_t kPeerBurstBytes = 256 * 1024;
@@ -70,6 +75,9 @@ Q_SIGNALS:
     void activated(QSystemTrayIcon::ActivationReason reason);
     /// The host's xdg-activation token for the activation that follows (GNOME Shell's sends one).
     void activationTokenProvided(const QString& token);
+
+private Q_SLOTS:
+    void watcherDroppedItem(const QString& item);
 
 private:
     friend class StatusNotifierItemObject;
@@ -88,6 +96,7 @@ private:
     bool wanted_ = false;
     bool owned_ = false;
     bool asking_ = false;
+    int reRegistrations_ = 0;
     std::uint64_t generation_ = 0;
     ReplyBudget budget_{kPeerBurstBytes, kPeerBytesPerSecond};
     QElapsedTimer clock_;

@@ -6,7 +6,8 @@
 #   clock_init TONECODE TIMEPHRASE   starts the recorder of every phrase said from then on
 #   clock_tone_clips DIR             replaces the clips in DIR/WAV with tone-coded ones, by name
 #   clock_start DIR EXE              starts EXE (a Windows or Unix path) with DIR (Unix) as its
-#                                    working folder and waits for its icon in the tray; exports
+#                                    working folder and waits for its icon in the tray (one that
+#                                    was not there before the start); exports
 #                                    CLOCK_PID and CLOCK_ICON
 #   clock_says_time                  clicks the icon and checks that the phrase of the time is
 #                                    heard, whole and nothing else (a clip broken in two by
@@ -38,12 +39,35 @@ clock_tone_clips() {
 }
 
 clock_start() {
-    local dir=$1 exe=$2
+    local dir=$1 exe=$2 before
+    # An icon of a clock that has just ended may still be on its way out of the tray: the icon
+    # waited for is one that was not there before.
+    before=$(_clock_icons)
     WINE_CWD=$dir wine_spawn clock "$exe"
     CLOCK_PID=$HARNESS_LAST_PID
     export CLOCK_PID
-    CLOCK_ICON=$(wine_tray_icon) || return 1
+    CLOCK_ICON=$(poll_until "$TRAY_ICON_TIMEOUT_S" _clock_new_icon "$before") || return 1
     export CLOCK_ICON
+}
+
+# The tray's icons that Wine's explorer shows, one a line.
+_clock_icons() {
+    local win
+    [ -n "${TRAY_PANEL:-}" ] || return 0
+    for win in $(xwininfo -tree -id "$TRAY_PANEL" 2>/dev/null | awk 'NR > 1 && $1 ~ /^0x/ {print $1}'); do
+        xprop -id "$win" WM_CLASS 2>/dev/null | grep -qi '"explorer.exe"' && harness_viewable "$win" && echo "$win"
+    done
+}
+
+_clock_new_icon() {
+    local win
+    for win in $(_clock_icons); do
+        if ! grep -qx -- "$win" <<<"$1"; then
+            echo "$win"
+            return 0
+        fi
+    done
+    return 1
 }
 
 clock_says_time() {

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The Windows program under Wine while it speaks, as a screen reader meets it: clips of a real
 # word's length (600 ms, tone-coded), the window open, say1 pressed, and a reader's requests every
-# 50 ms until the phrase has ended (a11y_probe.exe: WM_GETOBJECT to the window and to say1, say1's
+# 50 ms until the phrase has ended, say1 enabled for good (a11y_probe.exe: WM_GETOBJECT to the window and to say1, say1's
 # name as the MSAA proxy reads it):
 #
 #   test_program_a11y.sh PROGRAM TOOLS_DIR TONECODE
@@ -42,6 +42,7 @@ win=$(program_window) || harness_fail "a double-click opened no window"
 from=$(rec_pos)
 out=$(wine_run "$tools/a11y_probe.exe" 2>>"$HARNESS_DIR/log/a11y_probe.log" | tr -d '\r')
 status=$?
+printf '%s\n' "$out" >"$HARNESS_DIR/log/a11y_probe.out"
 grep -v '^read ' <<<"$out"
 [ "$status" = 0 ] || harness_fail "a11y_probe ended with status $status"
 read -r phrase_ms reads unanswered longest < <(sed -n \
@@ -53,7 +54,8 @@ read -r phrase_ms reads unanswered longest < <(sed -n \
 [ "$unanswered" = 0 ] || harness_fail "$unanswered requests during the phrase were not answered within 5 s"
 awk -v l="$longest" -v m="$LONGEST_WAIT_MS" 'BEGIN {exit !(l <= m)}' ||
     harness_fail "a request during the phrase waited $longest ms (at most $LONGEST_WAIT_MS)"
-echo "1. $reads requests during a phrase of $phrase_ms ms, all answered, the longest wait $longest ms"
+moments=$(sed -n 's/^moments between clips: \(.*\)$/\1/p' <<<"$out")
+echo "1. $reads requests during a phrase of $phrase_ms ms, all answered, the longest wait $longest ms (moments between clips: $moments)"
 
 grep -qx 'captions during the phrase: 1' <<<"$out" || harness_fail "the caption changed during the phrase"
 grep -qx 'CheckBox3 during: as it was, after: clicked' <<<"$out" ||

@@ -42,7 +42,10 @@ ended_within() {
     wait "$PROGRAM_PID"
     status=$?
     [ "$status" = 0 ] || harness_fail "$label: the program ended with status $status after $took ms"
-    [ "$took" -le "$END_WITHIN_MS" ] || harness_fail "$label: the program took $took ms to end"
+    [ "$took" -le "$END_WITHIN_MS" ] || {
+        wait "${ender:-}" 2>/dev/null
+        harness_fail "$label: the program took $took ms to end ($(cat "$HARNESS_DIR/log/ender.txt" 2>/dev/null || echo "no session's end asked"))"
+    }
     poll_until 5 eval '! _wine_tray_icon_now' >/dev/null || harness_fail "$label: the icon stayed in the tray"
     echo "$label: ended with status 0 after $took ms, the icon gone"
 }
@@ -75,8 +78,13 @@ from=$(rec_pos)
 click_icon "$icon" 1 || harness_fail "xdotool click"
 poll_until 10 _speaking "$from" || harness_fail "a click on the icon said nothing"
 began=$(harness_now_ms)
-timeout 20 wineboot --end-session >>"$HARNESS_DIR/log/endsession.log" 2>&1 &
+# When wineboot itself is done (its start counts in the program's time): said with a failure.
+(
+    timeout 20 wineboot --end-session >>"$HARNESS_DIR/log/endsession.log" 2>&1
+    echo "wineboot --end-session was done after $(($(harness_now_ms) - began)) ms" >"$HARNESS_DIR/log/ender.txt"
+) &
 ender=$!
 ended_within "2. the session ended while speaking" "$began"
 wait "$ender"
+cat "$HARNESS_DIR/log/ender.txt"
 echo "PASS"

@@ -15,6 +15,19 @@ from gi.repository import GLib
 
 POLL_S = 0.05
 
+# The settings tab's controls in Tab order (role, name), as a screen reader sees them.
+TAB_CYCLE = [
+    ("push button", '"Сказать"'),  # say1
+    ("spin button", "Интервал в минутах"),  # SpinEdit1
+    ("text", "Время следующего напоминания"),  # Edit3
+    ("check box", "Проговаривать через каждые(ю)"),  # CheckBox1
+    ("check box", "Напомнить в"),  # CheckBox2
+    ("check box", "Проговаривать каждый час"),  # CheckBox3
+    ("spin button", "Час напоминания"),  # SpinEdit2
+    ("spin button", "Минута напоминания"),  # SpinEdit3
+    ("page tab list", "Настройки"),  # the tab bar, named after its current tab
+]
+
 
 class CheckFailed(Exception):
     pass

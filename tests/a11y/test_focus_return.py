@@ -22,17 +22,7 @@ import a11y_session as s
 import window_control as w
 
 # The settings tab's controls in Tab order, round and round.
-CYCLE = [
-    ("push button", '"Сказать"'),  # say1
-    ("spin button", "Интервал в минутах"),  # SpinEdit1
-    ("text", "Время следующего напоминания"),  # Edit3
-    ("check box", "Проговаривать через каждые(ю)"),  # CheckBox1
-    ("check box", "Напомнить в"),  # CheckBox2
-    ("check box", "Проговаривать каждый час"),  # CheckBox3
-    ("spin button", "Час напоминания"),  # SpinEdit2
-    ("spin button", "Минута напоминания"),  # SpinEdit3
-    ("page tab list", "Настройки"),  # the tab bar, named after its current tab
-]
+CYCLE = s.TAB_CYCLE
 # How the window comes back: by a launcher's second start, by the request it sends made at once,
 # and by a double-click on the tray icon.
 RETURNS = [

@@ -13,18 +13,7 @@ import subprocess
 
 import a11y_session as s
 
-TABS = ("page tab list", "Настройки")  # the tab bar, named after its current tab
-CYCLE = [
-    ("push button", '"Сказать"'),  # say1
-    ("spin button", "Интервал в минутах"),  # SpinEdit1
-    ("text", "Время следующего напоминания"),  # Edit3
-    ("check box", "Проговаривать через каждые(ю)"),  # CheckBox1
-    ("check box", "Напомнить в"),  # CheckBox2
-    ("check box", "Проговаривать каждый час"),  # CheckBox3
-    ("spin button", "Час напоминания"),  # SpinEdit2
-    ("spin button", "Минута напоминания"),  # SpinEdit3
-    TABS,
-]
+CYCLE = s.TAB_CYCLE
 
 
 def press(key, app, before):

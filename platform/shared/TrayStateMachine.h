@@ -65,6 +65,20 @@ public:
     virtual void CloseOtherForms() = 0;
 };
 
+/// TrayApplication over a toolkit's application object, reached through `app` (each toolkit's
+/// `application()`), whose members carry the same names; the toolkit adds how it closes its
+/// other forms.
+template <class App, App& (*app)()> class ApplicationTrayAdapter : public TrayApplication {
+public:
+    void Minimize() override { app().Minimize(); }
+    void Restore() override { app().Restore(); }
+    bool Minimized() const override { return app().Minimized(); }
+    void ShowTaskbarWindow() override { app().ShowTaskbarWindow(); }
+    void HideTaskbarWindow() override { app().HideTaskbarWindow(); }
+    void HideMainForm() override { app().HideMainForm(); }
+    void ShowMainForm() override { app().ShowMainForm(); }
+};
+
 /// The state of one tray icon and of the application it puts into the tray.
 ///
 /// Settings made while the owner form is being built are stored only; Loaded(), at the end of

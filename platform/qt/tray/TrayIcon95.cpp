@@ -24,15 +24,8 @@ QObject* formOwner(QObject* owner) {
 }
 
 // The application object as the shared state machine sees it.
-class QtTrayApplication final : public platform::TrayApplication {
+class QtTrayApplication final : public platform::ApplicationTrayAdapter<Application, &application> {
 public:
-    void Minimize() override { application().Minimize(); }
-    void Restore() override { application().Restore(); }
-    bool Minimized() const override { return application().Minimized(); }
-    void ShowTaskbarWindow() override { application().ShowTaskbarWindow(); }
-    void HideTaskbarWindow() override { application().HideTaskbarWindow(); }
-    void HideMainForm() override { application().HideMainForm(); }
-    void ShowMainForm() override { application().ShowMainForm(); }
     void CloseOtherForms() override {
         // Forms and dialogs only: the XEmbed icon itself is a top-level window that bypasses the
         // window manager, and menus and tooltips are popups.

@@ -28,15 +28,8 @@ std::vector<HWND> otherForms(HWND owner, HWND mainForm) {
 }
 
 // The application object as the shared state machine sees it.
-class Win32TrayApplication final : public TrayApplication {
+class Win32TrayApplication final : public ApplicationTrayAdapter<Application, &application> {
 public:
-    void Minimize() override { application().Minimize(); }
-    void Restore() override { application().Restore(); }
-    bool Minimized() const override { return application().Minimized(); }
-    void ShowTaskbarWindow() override { application().ShowTaskbarWindow(); }
-    void HideTaskbarWindow() override { application().HideTaskbarWindow(); }
-    void HideMainForm() override { application().HideMainForm(); }
-    void ShowMainForm() override { application().ShowMainForm(); }
     void CloseOtherForms() override {
         Application& app = application();
         for (HWND form : otherForms(app.handle(), app.MainFormHandle()))

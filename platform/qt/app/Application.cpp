@@ -53,6 +53,7 @@ void Application::adoptWidget(QWidget* form, TForm* owner) {
     allowedActions_ =
         std::make_unique<platform::qt::AllowedActionsWatch>(form, [this] { allowedActionsChanged(); });
     activeWindowSync_ = std::make_unique<platform::qt::ActiveWindowSync>(form);
+    bringUp_ = std::make_unique<platform::qt::WindowBringUp>(form);
 }
 
 void Application::allowedActionsChanged() {
@@ -115,7 +116,7 @@ void Application::ShowMainForm() {
     if (!mainForm_)
         return;
     mainFormVisible_ = true;
-    const bool mapped = platform::qt::prepareToBringUp(mainForm_) || !mainForm_->isVisible();
+    bringUp_->prepare();
     // Shown but behind another window: it comes up again, to a screen reader too; but not a
     // second time in one bringing up (a restore has just mapped it, and it is not active yet).
     if (mainForm_->isVisible() && !mainForm_->isActiveWindow() && !renewedSinceActive_) {
@@ -124,8 +125,7 @@ void Application::ShowMainForm() {
     }
     showOffTaskbar([this] { mainForm_->showNormal(); });
     mainForm_->raise();
-    platform::qt::activateWindow(mainForm_, std::exchange(activationToken_, QString()),
-                                 std::exchange(startupId_, QString()), mapped);
+    bringUp_->activate(std::exchange(activationToken_, QString()), std::exchange(startupId_, QString()));
 }
 
 void Application::setActivationTokens(const QString& activationToken, const QString& startupId) {

@@ -6,6 +6,7 @@
 #include "platform/qt/app/ActiveWindowSync.h"
 #include "platform/qt/app/FormWindow.h"
 #include "platform/qt/app/TaskbarHint.h"
+#include "platform/qt/app/WindowActivation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -112,6 +113,7 @@ private:
     bool initialized_ = false;
     std::unique_ptr<platform::qt::AllowedActionsWatch> allowedActions_;
     std::unique_ptr<platform::qt::ActiveWindowSync> activeWindowSync_;
+    std::unique_ptr<platform::qt::WindowBringUp> bringUp_;
     // The accessible window was made anew for a bringing up that has not yet ended in an
     // activation (see ShowMainForm).
     bool renewedSinceActive_ = false;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace platform::qt {
 namespace {
@@ -23,61 +24,116 @@ void requestActivation(QWidget* window, const QString& token) {
     window->activateWindow();
 }
 
-/// Asks for the activation once the window is on screen: a compositor drops a request for a
-/// surface it has not mapped yet (sway does), and Qt sends it at once.
-class ActivateWhenExposed : public QObject {
-public:
-    ActivateWhenExposed(QWidget* window, QString token)
-        : QObject(window), window_(window), token_(std::move(token)) {
-        window->windowHandle()->installEventFilter(this);
-        // Never exposed (the window hidden again at once): the token is left unused.
-        QTimer::singleShot(kGiveUpMs, this, [this] { deleteLater(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && window_ && window_->windowHandle() == watched &&
-            window_->windowHandle()->isExposed()) {
-            watched->removeEventFilter(this);
-            // After the expose has been handled: the surface is committed by then.
-            QTimer::singleShot(0, window_, [window = window_, token = token_] {
-                if (window && window->isVisible())
-                    requestActivation(window, token);
-            });
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    static constexpr int kGiveUpMs = 5000;
-    QPointer<QWidget> window_;
-    QString token_;
-};
+// How long a sent activation counts as being answered: a compositor may refuse it and say nothing.
+constexpr int kGiveUpMs = 5000;
 
 } // namespace
 
-bool prepareToBringUp(QWidget* window) {
-    if (!window || !onWayland() || !window->isVisible())
+WindowBringUp::WindowBringUp(QWidget* window) : window_(window) {
+    giveUp_.setSingleShot(true);
+    giveUp_.setInterval(kGiveUpMs);
+    connect(&giveUp_, &QTimer::timeout, this, [this] { awaitingAnswer_ = false; });
+    if (window) {
+        window->installEventFilter(this);
+        watchWindowHandle();
+    }
+}
+
+WindowBringUp::~WindowBringUp() {
+    if (window_)
+        window_->removeEventFilter(this);
+    if (handle_)
+        handle_->removeEventFilter(this);
+}
+
+bool WindowBringUp::prepare() {
+    if (!window_ || !onWayland() || !window_->isVisible())
         return false;
-    window->hide();
+    if (window_->isActiveWindow() || awaitingExpose_ || activationPending_ || awaitingAnswer_)
+        return false;
+    window_->hide();
     return true;
 }
 
-void activateWindow(QWidget* window, const QString& activationToken, const QString& startupId, bool mapped) {
-    if (!window)
+void WindowBringUp::activate(const QString& activationToken, const QString& startupId) {
+    if (!window_)
         return;
     if (!onWayland()) {
         // Qt asks the window manager once the window is mapped.
-        window->activateWindow();
+        window_->activateWindow();
         return;
     }
     const QString token = activationToken.isEmpty() ? startupId : activationToken;
-    // Just mapped, the window may still count as exposed from before it was hidden.
-    if (window->windowHandle() && (mapped || !window->windowHandle()->isExposed()))
-        new ActivateWhenExposed(window, token);
-    else
-        requestActivation(window, token);
+    if (awaitingExpose_ || activationPending_) {
+        activationPending_ = true;
+        if (!token.isEmpty())
+            pendingToken_ = token;
+        return;
+    }
+    // A second request of the same bringing up has nothing to add to the one being answered.
+    if (awaitingAnswer_ && token.isEmpty())
+        return;
+    send(token);
+}
+
+bool WindowBringUp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::Show:
+            ++shows_;
+            awaitingExpose_ = true;
+            watchWindowHandle();
+            break;
+        case QEvent::Hide:
+            awaitingExpose_ = false;
+            awaitingAnswer_ = false;
+            giveUp_.stop();
+            break;
+        case QEvent::WindowActivate:
+            awaitingAnswer_ = false;
+            giveUp_.stop();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == handle_ && event->type() == QEvent::Expose && awaitingExpose_ &&
+               handle_->isExposed()) {
+        exposed();
+    }
+    return false;
+}
+
+void WindowBringUp::watchWindowHandle() {
+    QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+    if (handle == handle_)
+        return;
+    if (handle_)
+        handle_->removeEventFilter(this);
+    handle_ = handle;
+    if (handle_)
+        handle_->installEventFilter(this);
+}
+
+void WindowBringUp::exposed() {
+    awaitingExpose_ = false;
+    if (!activationPending_)
+        return;
+    // After the expose has been handled: the surface is committed by then. A show in between
+    // maps a new surface, whose own expose sends the request.
+    const unsigned show = shows_;
+    QTimer::singleShot(0, this, [this, show] {
+        if (!activationPending_ || show != shows_ || awaitingExpose_ || !window_ || !window_->isVisible())
+            return;
+        activationPending_ = false;
+        send(std::exchange(pendingToken_, QString()));
+    });
+}
+
+void WindowBringUp::send(const QString& token) {
+    requestActivation(window_, token);
+    awaitingAnswer_ = !window_->isActiveWindow();
+    if (awaitingAnswer_)
+        giveUp_.start();
 }
 
 void renewAccessibleWindow(QWidget* window) {

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // A stand-in StatusNotifierWatcher for tests: on the session bus, with a host said to be there.
 //
-//   sni_watcher
+//   sni_watcher [--drop-first] [--no-host]
 //       Owns org.kde.StatusNotifierWatcher, prints "ready" once it does, then one line
-//       "item SERVICE PATH" for each StatusNotifierItem that registers. Runs until killed.
-//   sni_watcher --drop-first
-//       The same, but drops each item's first registration 300 ms after it came, as GNOME Shell's
-//       host does when it fails to read an item that registers while the shell starts: the item
-//       is forgotten, StatusNotifierItemUnregistered sent and "dropped SERVICE" printed.
+//       "item SERVICE PATH" for each StatusNotifierItem that registers, and "host" for each
+//       RegisterStatusNotifierHost. Runs until killed.
+//   --drop-first
+//       Drops each item's first registration 300 ms after it came, as GNOME Shell's host does
+//       when it fails to read an item that registers while the shell starts: the item is
+//       forgotten, StatusNotifierItemUnregistered sent and "dropped SERVICE" printed.
+//   --no-host
+//       Has no host until one registers (IsStatusNotifierHostRegistered false until then), as
+//       when the panel is still starting; the first registration sends StatusNotifierHostRegistered.
 //
 // With it on the bus, Qt shows a tray icon as a StatusNotifierItem instead of through XEmbed; the
 // test then plays the host by calling the item's Activate, ContextMenu and SecondaryActivate.
@@ -30,8 +34,8 @@ class Watcher : public QObject, protected QDBusContext {
     Q_PROPERTY(int ProtocolVersion READ protocolVersion)
     Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
 public:
-    explicit Watcher(bool dropFirst) : dropFirst_(dropFirst) {}
-    bool hostRegistered() const { return true; }
+    Watcher(bool dropFirst, bool noHost) : dropFirst_(dropFirst), hostRegistered_(!noHost) {}
+    bool hostRegistered() const { return hostRegistered_; }
     int protocolVersion() const { return 0; }
     QStringList items() const { return items_; }
 
@@ -58,7 +62,14 @@ public Q_SLOTS:
             });
         }
     }
-    void RegisterStatusNotifierHost(const QString&) {}
+    void RegisterStatusNotifierHost(const QString&) {
+        std::printf("host\n");
+        std::fflush(stdout);
+        if (!hostRegistered_) {
+            hostRegistered_ = true;
+            Q_EMIT StatusNotifierHostRegistered();
+        }
+    }
 
 Q_SIGNALS:
     void StatusNotifierItemRegistered(const QString& service);
@@ -67,6 +78,7 @@ Q_SIGNALS:
 
 private:
     bool dropFirst_;
+    bool hostRegistered_;
     QSet<QString> dropped_;
     QStringList items_;
 };
@@ -74,7 +86,8 @@ private:
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    Watcher watcher(application.arguments().contains(QStringLiteral("--drop-first")));
+    Watcher watcher(application.arguments().contains(QStringLiteral("--drop-first")),
+                    application.arguments().contains(QStringLiteral("--no-host")));
     if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                 QDBusConnection::ExportAllProperties) ||

@@ -11,6 +11,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../harness/desktop.sh
 . "$here/../harness/desktop.sh"
+# shellcheck source=../harness/sni.sh
+. "$here/../harness/sni.sh"
 
 [ $# -eq 4 ] || {
     echo "usage: $0 PELMAR_CLOCK TONECODE SNI_WATCHER ICON22_PNG" >&2
@@ -29,9 +31,11 @@ readonly TITLE='^Pelmar-Clock'
 harness_init tray-sni
 desktop_up x bus wm sound
 
-# The watcher drops the item's first registration, as GNOME Shell's host may as the shell starts:
-# the program must register again, and the rest of the test runs on that registration.
-harness_spawn watcher "$watcher" --drop-first
+# The watcher has no host until the test registers as one, as while a panel is starting: the item
+# registers only then (a host may miss an item that came before it: waybar does). Then the
+# watcher drops the item's first registration, as GNOME Shell's host may as the shell starts: the
+# program must register again, and the rest of the test runs on that registration.
+harness_spawn watcher "$watcher" --drop-first --no-host
 WATCHER_LOG="$HARNESS_DIR/log/watcher.log"
 poll_until 10 grep -qx ready "$WATCHER_LOG" >/dev/null || harness_fail "the watcher did not come up"
 
@@ -73,7 +77,19 @@ _item_of_app() {
 }
 
 app_start "$binary"
+_item_name_owned() {
+    sni_owner_is "org.kde.StatusNotifierItem-$APP_PID-1" "$APP_PID"
+}
+poll_until 15 _item_name_owned >/dev/null || harness_fail "the program took no item name on the bus"
+# What the program would have sent by now is in the watcher's log a second later, on a loaded
+# machine too.
+sleep 1
+! grep -q '^item ' "$WATCHER_LOG" || harness_fail "the item registered while the watcher had no host"
+dbus-send --session --type=method_call --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.kde.StatusNotifierWatcher.RegisterStatusNotifierHost string:org.kde.StatusNotifierHost-test ||
+    harness_fail "RegisterStatusNotifierHost: dbus-send"
 ITEM=$(poll_until 15 _item_of_app) || harness_fail "no StatusNotifierItem of pid $APP_PID registered"
+echo "no item while the watcher had no host; registered once the host came"
 echo "item $ITEM registered"
 registered_again() {
     grep -qx "dropped $ITEM" "$WATCHER_LOG" && [ "$(grep -c "^item $ITEM " "$WATCHER_LOG")" -ge 2 ]

@@ -376,6 +376,9 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, Host host, QObject* 
         bus_.connect(QString(), kWatcherPath, kWatcherService,
                      QStringLiteral("StatusNotifierItemUnregistered"), this,
                      SLOT(watcherDroppedItem(QString)));
+    if (bus_.isConnected())
+        bus_.connect(QString(), kWatcherPath, kWatcherService, QStringLiteral("StatusNotifierHostRegistered"),
+                     this, SLOT(watcherGotHost()));
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
@@ -397,7 +400,7 @@ bool StatusNotifierItem::registerWithWatcher() {
     wanted_ = true;
     reRegistrations_ = 0; // a new watcher, or the first
     if (owned_)
-        registerName();
+        registerOnceHosted();
     else if (!asking_) {
         asking_ = true;
         QDBusMessage call =
@@ -428,11 +431,43 @@ void StatusNotifierItem::nameAnswered(std::uint64_t generation, bool owned) {
         if (!wanted_)
             unregister();
         else if (owned_)
-            registerName();
+            registerOnceHosted();
         return;
     }
     if (owned_)
-        registerName();
+        registerOnceHosted();
+}
+
+void StatusNotifierItem::registerOnceHosted() {
+    // A host that registers with the watcher after the item may never hear of the item: waybar's
+    // reads the items and starts listening for new ones only once the watcher has answered its
+    // registration, and misses one that registered in between. Every host registers first (KDE's
+    // items, too, wait for one); a watcher that cannot say whether it has one is taken as having
+    // one.
+    QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath,
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                       QStringLiteral("Get"));
+    call << QString(kWatcherService) << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kBusCallTimeoutMs), this);
+    const std::uint64_t generation = generation_;
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, generation](QDBusPendingCallWatcher* done) {
+                const QDBusPendingReply<QDBusVariant> reply = *done;
+                done->deleteLater();
+                if (generation != generation_ || !wanted_ || !owned_)
+                    return;
+                const QVariant hosted = reply.isError() ? QVariant() : reply.value().variant();
+                awaitingHost_ = hosted.typeId() == QMetaType::Bool && !hosted.toBool();
+                if (!awaitingHost_)
+                    registerName();
+            });
+}
+
+void StatusNotifierItem::watcherGotHost() {
+    if (!awaitingHost_ || !wanted_ || !owned_)
+        return;
+    awaitingHost_ = false;
+    registerName();
 }
 
 void StatusNotifierItem::registerName() {
@@ -476,6 +511,7 @@ void StatusNotifierItem::watcherDroppedItem(const QString& item) {
 void StatusNotifierItem::unregister() {
     const bool had = wanted_ || owned_;
     wanted_ = false;
+    awaitingHost_ = false;
     ++generation_;
     if (!had || !owned_)
         return;

@@ -41,8 +41,9 @@ public:
     explicit StatusNotifierItem(QDBusConnection bus, Host host = Host::Any, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
-    /// Asks for the name and then registers with the watcher on the bus; again on every call (a
-    /// new watcher knows nothing of the items before it). Returns at once. False without a bus.
+    /// Asks for the name and then registers with the watcher on the bus, once a host has
+    /// registered with it; again on every call (a new watcher knows nothing of the items before
+    /// it). Returns at once. False without a bus.
     bool registerWithWatcher();
     /// Gives the name back, without waiting: every host drops the item.
     void unregister();
@@ -78,11 +79,13 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void watcherDroppedItem(const QString& item);
+    void watcherGotHost();
 
 private:
     friend class StatusNotifierItemObject;
     void nameAnswered(std::uint64_t generation, bool owned);
     void registerName();
+    void registerOnceHosted();
     void emitItemSignal(const char* name);
     bool mayAnswer(const QString& peer, std::size_t bytes);
 
@@ -97,6 +100,8 @@ private:
     bool owned_ = false;
     bool asking_ = false;
     int reRegistrations_ = 0;
+    /// The watcher said it has no host yet: the item registers when one comes.
+    bool awaitingHost_ = false;
     std::uint64_t generation_ = 0;
     ReplyBudget budget_{kPeerBurstBytes, kPeerBytesPerSecond};
     QElapsedTimer clock_;

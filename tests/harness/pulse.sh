@@ -94,8 +94,11 @@ pulse_start() {
 # (then only pipewire-pulse, after a test killed it). Sets PULSE_PID to pipewire-pulse.
 _pipewire_start() {
     local dir=$1
+    # GIO would have the bus start GVfs for wireplumber, a process the test did not start, with the
+    # real home.
     local env=(env XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME="$dir/config"
-        DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus" PIPEWIRE_RUNTIME_DIR="$dir/run")
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus" PIPEWIRE_RUNTIME_DIR="$dir/run"
+        GIO_USE_VFS=local GSETTINGS_BACKEND=memory)
     # No Bluetooth: its monitor asks systemd-logind for the seat, and where none runs (a
     # container, a chroot) wireplumber gives up and leaves the server without a session manager.
     mkdir -p "$dir/config/wireplumber/bluetooth.lua.d"

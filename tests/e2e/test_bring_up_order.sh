@@ -28,12 +28,8 @@ bus_start || fail "no session bus"
 sway_start || fail "no compositor"
 swaymsg -q 'focus_on_window_activation focus' || fail "swaymsg focus_on_window_activation"
 
-harness_spawn other env GDK_BACKEND=wayland GSETTINGS_BACKEND=memory GIO_USE_VFS=local NO_AT_BRIDGE=1 \
-    /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.repository import Gtk
-w = Gtk.Window(title="other"); w.connect("destroy", Gtk.main_quit); w.show_all(); Gtk.main()'
-other=$HARNESS_LAST_PID
-other_focused() { sway_views_of "$other" | awk '$3 == "true"' | grep -q .; }
-poll_until "$LIMIT_S" other_focused >/dev/null || fail "the other window did not take the focus"
+other_window_start || fail "the other window did not take the focus"
+other=$OTHER_PID
 
 for order in before-expose after-expose after-request; do
     fifo="$HARNESS_DIR/run/$order.in"

@@ -18,6 +18,8 @@
 #   wl_click X Y [BUTTON]                press and release at X,Y through sway's seat commands
 #   wl_dblclick X Y                      two left clicks there, at once
 #   sway_views_of PID                    the program's windows as sway shows them
+#   other_window_start                   another program's window, focused; exports OTHER_PID
+#   other_focused                        succeeds while that window has the focus
 #   wayland_fail MESSAGE                 harness_fail with the compositor's tree in the diagnostics
 #
 # Everything runs on sockets in the test's runtime dir and is stopped by pid, like desktop.sh.
@@ -221,6 +223,21 @@ def walk(node):
         walk(child)
 walk(json.load(sys.stdin))
 sys.exit(0 if found else 1)' "$1"
+}
+
+# other_window_start
+#   A GTK window of another program, which takes the focus; exports OTHER_PID once it has it.
+other_window_start() {
+    harness_spawn other env GDK_BACKEND=wayland GSETTINGS_BACKEND=memory GIO_USE_VFS=local NO_AT_BRIDGE=1 \
+        /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.repository import Gtk
+w = Gtk.Window(title="other"); w.connect("destroy", Gtk.main_quit); w.show_all(); Gtk.main()'
+    OTHER_PID=$HARNESS_LAST_PID
+    export OTHER_PID
+    poll_until "$HARNESS_START_TIMEOUT_S" other_focused >/dev/null
+}
+
+other_focused() {
+    sway_views_of "$OTHER_PID" | awk '$3 == "true"' | grep -q .
 }
 
 # wayland_diagnostics

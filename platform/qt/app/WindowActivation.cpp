@@ -24,15 +24,9 @@ void requestActivation(QWidget* window, const QString& token) {
     window->activateWindow();
 }
 
-// How long a sent activation counts as being answered: a compositor may refuse it and say nothing.
-constexpr int kGiveUpMs = 5000;
-
 } // namespace
 
 WindowBringUp::WindowBringUp(QWidget* window) : window_(window) {
-    giveUp_.setSingleShot(true);
-    giveUp_.setInterval(kGiveUpMs);
-    connect(&giveUp_, &QTimer::timeout, this, [this] { awaitingAnswer_ = false; });
     if (window) {
         window->installEventFilter(this);
         watchWindowHandle();
@@ -49,7 +43,7 @@ WindowBringUp::~WindowBringUp() {
 bool WindowBringUp::prepare() {
     if (!window_ || !onWayland() || !window_->isVisible())
         return false;
-    if (window_->isActiveWindow() || awaitingExpose_ || activationPending_ || awaitingAnswer_)
+    if (awaitingExpose_ || activationPending_ || justSent_)
         return false;
     window_->hide();
     return true;
@@ -70,8 +64,8 @@ void WindowBringUp::activate(const QString& activationToken, const QString& star
             pendingToken_ = token;
         return;
     }
-    // A second request of the same bringing up has nothing to add to the one being answered.
-    if (awaitingAnswer_ && token.isEmpty())
+    // A second request of the same bringing up has nothing to add to the one just sent.
+    if (justSent_ && token.isEmpty())
         return;
     send(token);
 }
@@ -86,12 +80,6 @@ bool WindowBringUp::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Hide:
             awaitingExpose_ = false;
-            awaitingAnswer_ = false;
-            giveUp_.stop();
-            break;
-        case QEvent::WindowActivate:
-            awaitingAnswer_ = false;
-            giveUp_.stop();
             break;
         default:
             break;
@@ -131,9 +119,9 @@ void WindowBringUp::exposed() {
 
 void WindowBringUp::send(const QString& token) {
     requestActivation(window_, token);
-    awaitingAnswer_ = !window_->isActiveWindow();
-    if (awaitingAnswer_)
-        giveUp_.start();
+    // Requests queued by now belong to this bringing up; a later one is the user's next.
+    justSent_ = true;
+    QTimer::singleShot(0, this, [this] { justSent_ = false; });
 }
 
 void renewAccessibleWindow(QWidget* window) {

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -15,10 +14,10 @@ namespace platform::qt {
 /// On Wayland a window the compositor has minimised (or put away, as sway's scratchpad does)
 /// stays so whatever the program asks, and the program is never told of it (xdg-shell has no such
 /// notice); every compositor shows a newly mapped window. So a bringing up hides the window first
-/// and maps it anew, unless the window cannot have been put away: it has the focus, it has been
-/// shown and is not on screen yet, or a bringing up is still waiting for the compositor's answer.
-/// One bringing up may come in two requests (a restore shows the window and asks for it once
-/// more), and mapping again in between would lose the first map's activation. On X11, where
+/// and maps it anew, unless a bringing up is still under way: the window has been shown and is
+/// not on screen yet, or its activation waits for that or has just been sent. One bringing up
+/// may come in two requests (a restore shows the window and asks for it once more), and mapping
+/// again in between would lose the first map's activation. On X11, where
 /// showNormal() undoes a minimise, the window is never hidden.
 ///
 /// The activation carries a token from a launcher (xdg-activation: `activationToken`, or else
@@ -53,9 +52,8 @@ private:
     /// An activation waits for the expose: its token (maybe empty) is `pendingToken_`.
     bool activationPending_ = false;
     QString pendingToken_;
-    /// An activation was sent, and the window has not become active since.
-    bool awaitingAnswer_ = false;
-    QTimer giveUp_;
+    /// An activation was sent, and the requests queued meanwhile have not all run yet.
+    bool justSent_ = false;
     /// Counts the shows, so that a request posted for one map is not sent to the next.
     unsigned shows_ = 0;
 };

@@ -127,6 +127,18 @@ icon_comes() {
     echo "$what: icon held $held ms and drawn $drawn ms after the desktop was up: $found"
 }
 
+# Where the icon is drawn now: a panel may lay its applets out anew after the icon came (MATE's
+# clock applet takes its place late and moves the notification area), so every click looks first.
+icon_now() {
+    local found bx by bw bh
+    host_pointer_away
+    found=$(poll_until 5 _icon_found) ||
+        harness_fail "the icon is no longer drawn: $(pixels find "$HARNESS_DIR/screen.png" "$icon_png" 2>&1)"
+    read -r bx by bw bh _ <<<"$found"
+    ICON_X=$((bx + bw / 2))
+    ICON_Y=$((by + bh / 2))
+}
+
 tooltip_shows_time() {
     if [ "$HOST_TRAY" = sni ]; then
         local item tip
@@ -161,6 +173,7 @@ _tooltip_window() {
 # silent (nothing said within 1.5 s).
 click_does() {
     local button=$1 expected=$2 label=$3 from sounds
+    icon_now
     from=$(rec_pos)
     host_click "$ICON_X" "$ICON_Y" "$button" || harness_fail "$label: click"
     if [ "$expected" = speaks ]; then
@@ -179,6 +192,7 @@ click_does() {
 # Opens the window with a double-click (or CLICKS clicks); checks nothing was said. Sets WIN.
 double_click_opens() {
     local label=$1 clicks=${2:-2} from sounds
+    icon_now
     from=$(rec_pos)
     host_click "$ICON_X" "$ICON_Y" 1 "$clicks" || harness_fail "$label: double-click"
     WIN=$(poll_until 5 host_window) || harness_fail "$label: the double-click did not bring the window up"

@@ -7,7 +7,7 @@
 #   1. closing the window from outside (the window manager's close) while say1 speaks ends it
 #      with status 0 within 1 s: the sound stops, the icon goes
 #   2. the end of the session (wineboot --end-session: WM_QUERYENDSESSION, WM_ENDSESSION) while
-#      a click on the icon speaks ends it with status 0 within 1 s
+#      a click on the icon speaks ends it with status 0 within 1 s of wineboot asking
 set -u
 [ $# -eq 2 ] || {
     echo "usage: $0 PROGRAM TONECODE" >&2
@@ -77,14 +77,22 @@ icon=$(wine_tray_icon) || harness_fail "the icon did not dock into the tray agai
 from=$(rec_pos)
 click_icon "$icon" 1 || harness_fail "xdotool click"
 poll_until 10 _speaking "$from" || harness_fail "a click on the icon said nothing"
+# The program's second counts from when wineboot sends its first WM_QUERYENDSESSION (Wine's trace
+# of messages says so):
+# a Wine process takes up to a second and more to start on a busy machine. When wineboot itself
+# is done is said with a failure.
+endsession_log="$HARNESS_DIR/log/endsession.log"
 began=$(harness_now_ms)
-# When wineboot itself is done (its start counts in the program's time): said with a failure.
 (
-    timeout 20 wineboot --end-session >>"$HARNESS_DIR/log/endsession.log" 2>&1
-    echo "wineboot --end-session was done after $(($(harness_now_ms) - began)) ms" >"$HARNESS_DIR/log/ender.txt"
+    WINEDEBUG=-all,+wineboot,+msg timeout 20 wineboot --end-session >>"$endsession_log" 2>&1
+    echo "wineboot --end-session was done $(($(harness_now_ms) - began)) ms after its start" >"$HARNESS_DIR/log/ender.txt"
 ) &
 ender=$!
-ended_within "2. the session ended while speaking" "$began"
+poll_until 10 grep -q "send_inter_thread_message.*(WM_QUERYENDSESSION)" "$endsession_log" ||
+    harness_fail "wineboot sent no WM_QUERYENDSESSION"
+asked=$(harness_now_ms)
+echo "wineboot sent WM_QUERYENDSESSION $((asked - began)) ms after its start"
+ended_within "2. the session ended while speaking" "$asked"
 wait "$ender"
 cat "$HARNESS_DIR/log/ender.txt"
 echo "PASS"

@@ -40,13 +40,10 @@ WindowBringUp::~WindowBringUp() {
         handle_->removeEventFilter(this);
 }
 
-bool WindowBringUp::prepare() {
-    if (!window_ || !onWayland() || !window_->isVisible())
-        return false;
-    if (awaitingExpose_ || activationPending_ || justSent_)
-        return false;
-    window_->hide();
-    return true;
+void WindowBringUp::prepare() {
+    if (window_ && onWayland() && window_->isVisible() && !awaitingExpose_ && !activationPending_ &&
+        !justSent_)
+        window_->hide();
 }
 
 void WindowBringUp::activate(const QString& activationToken, const QString& startupId) {

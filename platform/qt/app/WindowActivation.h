@@ -32,8 +32,8 @@ public:
     ~WindowBringUp() override;
 
     /// Hides the window if it is to be mapped anew (above). Nothing of the window's state goes
-    /// with that. True when it hid the window.
-    bool prepare();
+    /// with that.
+    void prepare();
     /// Asks the desktop to give the window, shown by now, the focus.
     void activate(const QString& activationToken, const QString& startupId);
 

@@ -372,13 +372,13 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, Host host, QObject* 
                        .arg(++items);
     // From any sender: naming the watcher would make QtDBus ask the bus for its owner and wait
     // for the answer. A stray copy of the signal costs at most a few registrations.
-    if (bus_.isConnected())
+    if (bus_.isConnected()) {
         bus_.connect(QString(), kWatcherPath, kWatcherService,
                      QStringLiteral("StatusNotifierItemUnregistered"), this,
                      SLOT(watcherDroppedItem(QString)));
-    if (bus_.isConnected())
         bus_.connect(QString(), kWatcherPath, kWatcherService, QStringLiteral("StatusNotifierHostRegistered"),
                      this, SLOT(watcherGotHost()));
+    }
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
@@ -444,8 +444,7 @@ void StatusNotifierItem::registerOnceHosted() {
     // registration, and misses one that registered in between. Every host registers first (KDE's
     // items, too, wait for one); a watcher that cannot say whether it has one is taken as having
     // one.
-    QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath,
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kPropertiesInterface,
                                                        QStringLiteral("Get"));
     call << QString(kWatcherService) << QStringLiteral("IsStatusNotifierHostRegistered");
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kBusCallTimeoutMs), this);

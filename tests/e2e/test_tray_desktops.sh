@@ -106,37 +106,38 @@ icon_held() {
     fi
 }
 
-# Finds the icon on the screen; sets ICON_X, ICON_Y (its middle) and prints what was found.
+# Finds the icon on the screen once; prints what was found.
 _icon_found() {
     host_screenshot "$HARNESS_DIR/screen.png" && pixels find "$HARNESS_DIR/screen.png" "$icon_png"
 }
 
+# icon_drawn_within SECONDS FAILURE: with the pointer away, the icon is drawn on the screen within
+# SECONDS (or the test fails with FAILURE); sets ICON_X, ICON_Y (its middle) and ICON_FOUND.
+icon_drawn_within() {
+    local bx by bw bh
+    host_pointer_away
+    ICON_FOUND=$(poll_until "$1" _icon_found) ||
+        harness_fail "$2: $(pixels find "$HARNESS_DIR/screen.png" "$icon_png" 2>&1)"
+    read -r bx by bw bh _ <<<"$ICON_FOUND"
+    ICON_X=$((bx + bw / 2))
+    ICON_Y=$((by + bh / 2))
+}
+
 # icon_comes WHAT FROM_MS: the host holds the icon within APPEAR_MS of FROM_MS, and draws it.
 icon_comes() {
-    local what=$1 from=$2 found held drawn
+    local what=$1 from=$2 held drawn
     poll_until $((APPEAR_MS / 1000 + 1)) icon_held >/dev/null || harness_fail "$what: the host holds no icon of the program"
     held=$(($(harness_now_ms) - from))
     [ "$held" -le "$APPEAR_MS" ] || harness_fail "$what: the host held the icon only $held ms after it was up"
-    host_pointer_away
-    found=$(poll_until $((DRAWN_MS / 1000)) _icon_found) ||
-        harness_fail "$what: the icon is not drawn: $(pixels find "$HARNESS_DIR/screen.png" "$icon_png" 2>&1)"
+    icon_drawn_within $((DRAWN_MS / 1000)) "$what: the icon is not drawn"
     drawn=$(($(harness_now_ms) - from))
-    read -r bx by bw bh _ <<<"$found"
-    ICON_X=$((bx + bw / 2))
-    ICON_Y=$((by + bh / 2))
-    echo "$what: icon held $held ms and drawn $drawn ms after the desktop was up: $found"
+    echo "$what: icon held $held ms and drawn $drawn ms after the desktop was up: $ICON_FOUND"
 }
 
 # Where the icon is drawn now: a panel may lay its applets out anew after the icon came (MATE's
 # clock applet takes its place late and moves the notification area), so every click looks first.
 icon_now() {
-    local found bx by bw bh
-    host_pointer_away
-    found=$(poll_until 5 _icon_found) ||
-        harness_fail "the icon is no longer drawn: $(pixels find "$HARNESS_DIR/screen.png" "$icon_png" 2>&1)"
-    read -r bx by bw bh _ <<<"$found"
-    ICON_X=$((bx + bw / 2))
-    ICON_Y=$((by + bh / 2))
+    icon_drawn_within 5 "the icon is no longer drawn"
 }
 
 tooltip_shows_time() {

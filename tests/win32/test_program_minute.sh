@@ -49,6 +49,11 @@ program_focus "$win"
 import -window "$win" "$HARNESS_DIR/before.png" || harness_fail "import"
 # shellcheck disable=SC2086
 area_is "$HARNESS_DIR/before.png" $EDIT3_PATCH "$MENU_RGB" || harness_fail "the next-time box is not in the menu colour at first"
+# Typed early enough in a minute that the steps below end before the phrase at the next one, and
+# that the clock takes the new interval in the minute the test reckons from; heard from here on.
+second=$(date +%-S)
+[ "$second" -le 40 ] || sleep $((61 - second))
+from=$(rec_pos)
 xdotool key Tab BackSpace 1 || harness_fail "xdotool key"
 set_at=$(date +%s)
 _window_colour() {
@@ -81,7 +86,6 @@ harness_alive "$PROGRAM_PID" || harness_fail "the first clock ended"
 echo "3. a second start ended with status 0 after $(($(harness_now_ms) - started)) ms; the window is shown"
 
 # ---- 4. said at the next minute
-from=$(rec_pos)
 expected=$("$timephrase" $next_minute)
 wait_s=$((set_at / 60 * 60 + 60 - $(date +%s) + 15))
 sounds=$(poll_until "$wait_s" phrase_done "$from") || harness_fail "nothing was said at ${next_minute/ /:}"

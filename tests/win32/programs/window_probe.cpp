@@ -420,16 +420,28 @@ void checkHintStays(const Layout& layout) {
     Control* say1 = layout.controls.find("say1");
     const Rect place = placeIn(say1->hwnd, nullptr);
     SetCursorPos(place.x + place.width / 2, place.y + place.height / 2);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = 1;
-    move.mi.dwFlags = MOUSEEVENTF_MOVE;
-    SendInput(1, &move, sizeof(move));
+    // The tooltip starts its wait at a move over the button. On a loaded machine the first move
+    // can reach the X server before the warp has, and land nowhere: until the tip shows, the
+    // pointer is nudged a pixel each way now and then, as a resting hand does.
+    const auto nudge = [](LONG dx) {
+        INPUT move{};
+        move.type = INPUT_MOUSE;
+        move.mi.dx = dx;
+        move.mi.dwFlags = MOUSEEVENTF_MOVE;
+        SendInput(1, &move, sizeof(move));
+    };
     const HWND tip = toolTipOf(layout.form);
-    ULONGLONG deadline = GetTickCount64() + 4000;
-    while (!(tip && IsWindowVisible(tip)) && GetTickCount64() < deadline)
+    const ULONGLONG rested = GetTickCount64();
+    ULONGLONG deadline = rested + 8000;
+    for (int step = 0; !(tip && IsWindowVisible(tip)) && GetTickCount64() < deadline; ++step) {
+        if (step % 30 == 0)
+            nudge(step % 60 == 0 ? 1 : -1);
         runFor(50);
+    }
     const bool shown = tip && IsWindowVisible(tip);
+    if (shown)
+        std::printf("  say1's hint shown %u ms after the pointer came to rest\n",
+                    static_cast<unsigned>(GetTickCount64() - rested));
     check("say1's hint is shown while the pointer rests on it", shown, "no tooltip on screen");
     if (!shown)
         return;

@@ -3,7 +3,8 @@
 # desktop.sh and call harness_init first.
 #
 #   wine_start            a private prefix in the scratch dir (wineboot -i); exports WINEPREFIX,
-#                         WINEDEBUG, WINE and WINE_LOADER_DIR; the cleanup stops its wineserver
+#                         WINEDEBUG, WINE, WINE_LOADER_DIR and PULSE_LATENCY_MSEC; the cleanup
+#                         stops its wineserver
 #   wine_spawn NAME EXE [ARG...]
 #                         starts EXE from WINE_CWD (default the scratch dir), output in
 #                         $HARNESS_DIR/log/NAME.log; its pid in HARNESS_LAST_PID
@@ -31,6 +32,12 @@ wine_start() {
     export WINEARCH=win64
     # No Mono or Gecko: nothing here uses them and their installers would ask.
     export WINEDLLOVERRIDES="mscoree,mshtml="
+    # Wine's PulseAudio driver keeps three of its 10 ms periods in the server: on a loaded
+    # machine a longer stall of its feeding thread is a gap inside a clip. libpulse's own setting
+    # gives its streams 60 ms (the recorder's, started later, too). On two shared cores that took
+    # test_sound.sh from 2.3 dropouts a run, one run in seven failing, to 0.3 and none; a clip
+    # queued only once the one before has ended still leaves gaps of 16-76 ms, and fails it.
+    export PULSE_LATENCY_MSEC=60
     HARNESS_STEPS+=("wine_stop")
     # The prefix's processes (wineserver, the services, the program and the thread that feeds
     # its sound) at the priority the sound server gives itself: on a machine busy with the rest

@@ -417,13 +417,16 @@ std::string textOf(HWND window) {
 }
 
 void checkHintStays(const Layout& layout) {
-    Control* say1 = layout.controls.find("say1");
+    const FormControls& controls = layout.controls;
+    Control* say1 = controls.find("say1");
     const Rect place = placeIn(say1->hwnd, nullptr);
-    SetCursorPos(place.x + place.width / 2, place.y + place.height / 2);
-    // The tooltip starts its wait at a move over the button. On a loaded machine the first move
-    // can reach the X server before the warp has, and land nowhere: until the tip shows, the
-    // pointer is nudged a pixel each way now and then, as a resting hand does.
-    const auto nudge = [](LONG dx) {
+    const POINT middle{place.x + place.width / 2, place.y + place.height / 2};
+    // The tooltip starts its wait at a move over the button and, when the wait ends, shows only
+    // if the pointer is still there. On a loaded machine the first move can come before the
+    // warp, and land nowhere: until the tip shows, the pointer is put back on the middle and
+    // nudged a pixel now and then, as a resting hand does.
+    const auto rest = [&](LONG dx) {
+        SetCursorPos(middle.x, middle.y);
         INPUT move{};
         move.type = INPUT_MOUSE;
         move.mi.dx = dx;
@@ -435,14 +438,31 @@ void checkHintStays(const Layout& layout) {
     ULONGLONG deadline = rested + 8000;
     for (int step = 0; !(tip && IsWindowVisible(tip)) && GetTickCount64() < deadline; ++step) {
         if (step % 30 == 0)
-            nudge(step % 60 == 0 ? 1 : -1);
+            rest(step % 60 == 0 ? 1 : -1);
         runFor(50);
     }
     const bool shown = tip && IsWindowVisible(tip);
     if (shown)
         std::printf("  say1's hint shown %u ms after the pointer came to rest\n",
                     static_cast<unsigned>(GetTickCount64() - rested));
-    check("say1's hint is shown while the pointer rests on it", shown, "no tooltip on screen");
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const auto who = [&](HWND hwnd) {
+        return hwnd && hwnd == layout.form ? std::string("the form")
+               : hwnd && hwnd == tip       ? std::string("the tooltip")
+                                           : nameOf(controls, hwnd);
+    };
+    TOOLINFOW current{};
+    current.cbSize = sizeof(current);
+    const bool hasCurrent =
+        tip && SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&current));
+    check("say1's hint is shown while the pointer rests on it", shown,
+          "no tooltip on screen; the pointer at " + std::to_string(cursor.x) + "," +
+              std::to_string(cursor.y) + " (say1's middle " + std::to_string(middle.x) + "," +
+              std::to_string(middle.y) + ") over " + who(WindowFromPoint(cursor)) + ", capture " +
+              who(GetCapture()) + ", active " + who(GetActiveWindow()) + ", " +
+              std::to_string(tip ? SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) : 0) + " tools, " +
+              (hasCurrent ? "a current tool" : "no current tool"));
     if (!shown)
         return;
     // Over two ticks of the clock: shown at every look, the time in it changing.

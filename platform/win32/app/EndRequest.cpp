@@ -2,11 +2,14 @@
 #include "platform/win32/app/EndRequest.h"
 
 #include <atomic>
+#include <utility>
 
 namespace platform::win32 {
 namespace {
 
 std::atomic<bool> ending{false};
+// What the wait this thread is in stops at the end (waitAnswering's stopAtEnd).
+thread_local const std::function<void()>* stopWaiting = nullptr;
 
 // Only sent and posted messages, so that no key or click is taken from the queue (or given a
 // window) before the wait ends: they belong to the message loop and the focus it restores.
@@ -36,16 +39,22 @@ bool endRequested() {
 
 void requestEnd() {
     ending.store(true);
+    if (const std::function<void()>* stop = std::exchange(stopWaiting, nullptr))
+        (*stop)();
 }
 
-bool waitAnswering(HANDLE event, DWORD ms) {
+bool waitAnswering(HANDLE event, DWORD ms, const std::function<void()>& stopAtEnd) {
+    const std::function<void()>* outer = std::exchange(stopWaiting, stopAtEnd ? &stopAtEnd : nullptr);
     answerPending();
-    if (endRequested())
-        return false;
-    // Wakes for new sent or posted messages only; those already looked at do not wake it again.
-    MsgWaitForMultipleObjectsEx(1, &event, ms, QS_SENDMESSAGE | QS_POSTMESSAGE, 0);
-    answerPending();
-    return !endRequested();
+    bool going = !endRequested();
+    if (going) {
+        // Wakes for new sent or posted messages only; those already looked at do not wake it again.
+        MsgWaitForMultipleObjectsEx(1, &event, ms, QS_SENDMESSAGE | QS_POSTMESSAGE, 0);
+        answerPending();
+        going = !endRequested();
+    }
+    stopWaiting = outer;
+    return going;
 }
 
 } // namespace platform::win32

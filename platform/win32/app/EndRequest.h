@@ -2,6 +2,7 @@
 #pragma once
 // The program's end as every long wait must see it: asked for once, and noticed at once.
 
+#include <functional>
 #include <windows.h>
 
 namespace platform::win32 {
@@ -15,6 +16,10 @@ void requestEnd();
 /// (the session's end) and a close posted to its windows: a long synchronous wait (a clip of a
 /// phrase) neither holds up the session's end nor outlasts a close. Input and timers wait for
 /// the message loop. Returns false, at once, when the end has been requested.
-bool waitAnswering(HANDLE event, DWORD ms);
+///
+/// An end requested while it waits runs `stopAtEnd` first, inside the request: the session's
+/// end (WM_ENDSESSION) ends the process from outside as soon as its handler returns, and what
+/// the wait was doing (a clip on the sound device) must be stopped by then.
+bool waitAnswering(HANDLE event, DWORD ms, const std::function<void()>& stopAtEnd = {});
 
 } // namespace platform::win32

@@ -63,12 +63,17 @@ void WaveOutDevice::reclaim() {
 }
 
 template <typename Finished> bool WaveOutDevice::waitUntil(ULONGLONG deadline, Finished finished) {
+    // The program's end cuts the clip short: the session may end, or the user closed it. The
+    // device is let go of inside the request, before the session's end can end the process
+    // from outside (under Wine, ended in the middle of the device's own threads' work, it once
+    // died of a segmentation fault); the caller's abandon() then finds nothing left to do.
+    const std::function<void()> stop = [this] { abandon(); };
     while (!finished()) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline)
             return false;
-        // The program's end cuts the clip short: the session may end, or the user closed it.
-        if (!waitAnswering(blockDone_, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, kPollMs))))
+        if (!waitAnswering(blockDone_, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, kPollMs)),
+                           stop))
             return false;
     }
     return true;

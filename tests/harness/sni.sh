@@ -5,8 +5,8 @@
 #
 #   bus_has NAME            succeeds while NAME has an owner on the session bus
 #   sni_owner_is NAME PID   succeeds while NAME is owned by process PID
-#   sni_items               the items registered with the watcher now, one "SERVICE" or
-#                           "SERVICE/PATH" a line, as registered
+#   sni_items               the items registered with the watcher now, one "SERVICE",
+#                           "SERVICE/PATH" or (GNOME Shell's) "SERVICE@PATH" a line
 #   sni_item_of PID         prints the bus name of the item registered by process PID
 #   sni_items_of PID        prints every item process PID has registered, one a line
 #   sni_get ITEM PROPERTY   dbus-send --print-reply of the item's PROPERTY
@@ -34,7 +34,7 @@ sni_items() {
 sni_items_of() {
     local entry
     for entry in $(sni_items); do
-        sni_owner_is "${entry%%/*}" "$1" && echo "$entry"
+        sni_owner_is "${entry%%[/@]*}" "$1" && echo "$entry"
     done
     return 0
 }
@@ -42,7 +42,7 @@ sni_items_of() {
 sni_item_of() {
     local entry
     for entry in $(sni_items); do
-        sni_owner_is "${entry%%/*}" "$1" && echo "${entry%%/*}" && return 0
+        sni_owner_is "${entry%%[/@]*}" "$1" && echo "${entry%%[/@]*}" && return 0
     done
     return 1
 }

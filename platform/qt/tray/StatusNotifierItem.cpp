@@ -472,7 +472,12 @@ void StatusNotifierItem::watcherGotHost() {
 void StatusNotifierItem::registerName() {
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
-    call << serviceName_;
+    // GNOME Shell's host, given the bus name, also watches the name, and its first news of it
+    // races the host's first read of the item: on a loaded machine the news came second, wiped
+    // what was read, and the host's own read again failed, so the item was dropped (each time it
+    // registered again) or kept and never drawn. Given the object's path it goes by the
+    // connection alone, as for the items of libappindicator; every watcher takes either.
+    call << (host_ == Host::GnomeShell ? QString(kItemPath) : serviceName_);
     // Never wait for the watcher on the UI thread: a busy panel would freeze the clock. GNOME
     // Shell's answers only once it has read the item, which on a loaded machine takes seconds;
     // nothing waits for the answer but the warning.

@@ -28,8 +28,10 @@ readonly CLICK_WAIT_MS=400
 # How late the click may still come after the wait, and how far a time read off the recording
 # can be out: the recorder gets the null sink's monitor in 10 ms blocks and the sink renders up
 # to a block ahead, so a press and an onset measured this way are 398-408 ms apart here when the
-# program waits exactly 400 ms (its own clock, see test_tray's click wait).
-readonly CLICK_LATE_MS=150
+# program waits exactly 400 ms (its own clock, see test_tray's click wait). On two cores busy
+# with the rest of the suite the onset came up to 196 ms after the wait (the caller's own start
+# included). A wait of another double-click interval (Qt's 400 ms) is still well outside.
+readonly CLICK_LATE_MS=300
 readonly REC_SLACK_MS=20
 readonly TITLE='^Pelmar-Clock'
 

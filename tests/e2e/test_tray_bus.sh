@@ -30,7 +30,7 @@ tonecode=$(realpath "$3")
 watcher=$(realpath "$4")
 
 readonly CLICK_WAIT_MS=400
-readonly CLICK_LATE_MS=150
+readonly CLICK_LATE_MS=300 # see test_tray.sh
 readonly REC_SLACK_MS=20 # see test_tray.sh
 readonly ICON_MS=5000    # "within a few seconds": the program's own wait for the bus is 1.5 s
 readonly END_MS=1000

@@ -136,8 +136,10 @@ icon_comes() {
 
 # Where the icon is drawn now: a panel may lay its applets out anew after the icon came (MATE's
 # clock applet takes its place late and moves the notification area), so every click looks first.
+# A host may still be drawing the click's own feedback over the icon: KDE's panel did for more
+# than 5 s once on two busy cores.
 icon_now() {
-    icon_drawn_within 5 "the icon is no longer drawn"
+    icon_drawn_within 10 "the icon is no longer drawn"
 }
 
 tooltip_shows_time() {

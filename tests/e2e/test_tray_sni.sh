@@ -24,7 +24,7 @@ watcher=$(realpath "$3")
 icon_png=$(realpath "$4")
 
 readonly CLICK_WAIT_MS=400
-readonly CLICK_LATE_MS=150
+readonly CLICK_LATE_MS=300 # see test_tray.sh
 readonly REC_SLACK_MS=20 # see test_tray.sh
 readonly TITLE='^Pelmar-Clock'
 

@@ -37,7 +37,7 @@ pointer=$(realpath "$4")
 icons="$here/../../data/icons/hicolor"
 
 readonly CLICK_WAIT_MS=400
-readonly CLICK_LATE_MS=150
+readonly CLICK_LATE_MS=300 # see test_tray.sh
 readonly REC_SLACK_MS=20 # see test_tray.sh
 readonly PANEL_WAIT_S=5
 readonly TITLE='^Pelmar-Clock'

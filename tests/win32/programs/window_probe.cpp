@@ -419,6 +419,10 @@ std::string textOf(HWND window) {
 void checkHintStays(const Layout& layout) {
     const FormControls& controls = layout.controls;
     Control* say1 = controls.find("say1");
+    // The page keys before may still be on their way: the button is hovered once its page shows.
+    for (const ULONGLONG until = GetTickCount64() + 3000;
+         !(IsWindowVisible(say1->hwnd) && IsWindowEnabled(say1->hwnd)) && GetTickCount64() < until;)
+        runFor(50);
     const Rect place = placeIn(say1->hwnd, nullptr);
     const POINT middle{place.x + place.width / 2, place.y + place.height / 2};
     // The tooltip starts its wait at a move over the button and, when the wait ends, shows only
@@ -448,9 +452,20 @@ void checkHintStays(const Layout& layout) {
     POINT cursor{};
     GetCursorPos(&cursor);
     const auto who = [&](HWND hwnd) {
-        return hwnd && hwnd == layout.form ? std::string("the form")
-               : hwnd && hwnd == tip       ? std::string("the tooltip")
-                                           : nameOf(controls, hwnd);
+        if (hwnd && hwnd == layout.form)
+            return std::string("the form");
+        if (hwnd && hwnd == tip)
+            return std::string("the tooltip");
+        std::string name = nameOf(controls, hwnd);
+        if (name == "another window") {
+            wchar_t className[64] = {};
+            GetClassNameW(hwnd, className, 64);
+            const Rect at = placeIn(hwnd, nullptr);
+            name += " (" + narrow(className) + " \"" + textOf(hwnd) + "\" at " + std::to_string(at.x) + "," +
+                    std::to_string(at.y) + " " + std::to_string(at.width) + "x" + std::to_string(at.height) +
+                    (GetAncestor(hwnd, GA_ROOT) == layout.form ? ", in the form)" : ", another top-level's)");
+        }
+        return name;
     };
     TOOLINFOW current{};
     current.cbSize = sizeof(current);
@@ -462,7 +477,9 @@ void checkHintStays(const Layout& layout) {
               std::to_string(middle.y) + ") over " + who(WindowFromPoint(cursor)) + ", capture " +
               who(GetCapture()) + ", active " + who(GetActiveWindow()) + ", " +
               std::to_string(tip ? SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) : 0) + " tools, " +
-              (hasCurrent ? "a current tool" : "no current tool"));
+              (hasCurrent ? "a current tool" : "no current tool") + ", say1 " +
+              (IsWindowEnabled(say1->hwnd) ? "enabled" : "disabled") + " on the " +
+              (visiblePage(controls) == controls.tabs()->page(0).hwnd ? "settings" : "other") + " page");
     if (!shown)
         return;
     // Over two ticks of the clock: shown at every look, the time in it changing.

@@ -425,6 +425,15 @@ void checkHintStays(const Layout& layout) {
         runFor(50);
     const Rect place = placeIn(say1->hwnd, nullptr);
     const POINT middle{place.x + place.width / 2, place.y + place.height / 2};
+    // After the density changes above, Wine on a loaded machine has for a while found no window
+    // of the form at its own place (the desktop under say1's middle): the pointer comes to rest
+    // once the point is say1's.
+    const ULONGLONG placed = GetTickCount64();
+    while (WindowFromPoint(middle) != say1->hwnd && GetTickCount64() < placed + 5000)
+        runFor(50);
+    if (GetTickCount64() - placed >= 50)
+        std::printf("  say1's middle was the desktop's for %u ms\n",
+                    static_cast<unsigned>(GetTickCount64() - placed));
     // The tooltip starts its wait at a move over the button and, when the wait ends, shows only
     // if the pointer is still there. On a loaded machine the first move can come before the
     // warp, and land nowhere: until the tip shows, the pointer is put back on the middle and

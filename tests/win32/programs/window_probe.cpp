@@ -425,9 +425,7 @@ void checkHintStays(const Layout& layout) {
         runFor(50);
     const Rect place = placeIn(say1->hwnd, nullptr);
     const POINT middle{place.x + place.width / 2, place.y + place.height / 2};
-    // After the density changes above, Wine on a loaded machine has for a while found no window
-    // of the form at its own place (the desktop under say1's middle): the pointer comes to rest
-    // once the point is say1's.
+    // The pointer comes to rest once Wine finds say1 at its middle.
     const ULONGLONG placed = GetTickCount64();
     while (WindowFromPoint(middle) != say1->hwnd && GetTickCount64() < placed + 5000)
         runFor(50);
@@ -594,6 +592,9 @@ int wmain(int argc, wchar_t** argv) {
     checkTexts(layout, dpi, screenshot(form, L"window-" + std::to_wstring(dpi) + L"-about.bmp"));
     layout.controls.tabs()->setActivePageIndex(0);
     runFor(200);
+    // Before the move below: after it, Wine on a loaded machine has kept finding no window of
+    // the form at its place (the desktop under say1's middle) for the rest of the run.
+    checkHintStays(layout);
 
     // A move to a monitor of another density, and back.
     for (const UINT other : {dpi == 96 ? 144u : 96u, dpi}) {
@@ -609,6 +610,5 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     checkPageKeys(layout);
-    checkHintStays(layout);
     return probe::finish();
 }

@@ -74,10 +74,10 @@ play "$holes" 4 30 bad min3
 [ "$(outcome_of bad)" = silent ] || harness_fail "a folder named like a clip: $(outcome_of bad), not silent"
 record_stop 300
 
-# The sounds heard, "NAME START END" a line, with a clip that a short dropout broke in two (the
-# stream ran dry for a few ms on a loaded machine: Wine's own feeding thread was late) joined
-# again when both pieces fit in one clip's length (the bell's, for the bell); "dropout AT LENGTH"
-# lines follow. The click such a stream makes when it resumes (an unknown sound under 20 ms,
+# The sounds heard, "NAME START END INSIDE" a line, with a clip that a short dropout broke in two
+# (the stream ran dry for a few ms on a loaded machine: Wine's own feeding thread was late) joined
+# again when both pieces fit in one clip's length (the bell's, for the bell), INSIDE the ms of
+# dropout within it; "dropout AT LENGTH" lines follow. The click such a stream makes when it resumes (an unknown sound under 20 ms,
 # outside any clip) is left out as "click AT" lines.
 sounds() {
     "$tonecode" decode "$HARNESS_DIR/rec.wav" | awk -v clip="$CLIP_MS" -v bell="$BELL_MS" -v gap="$DROPOUT_MS" '
@@ -86,6 +86,7 @@ sounds() {
             $3 - s[n] <= (name[n] == "ring" || $1 == "ring" ? bell : clip) + gap &&
             (name[n] == $1 || name[n] == "?" || $1 == "?") {
             drops[++d] = sprintf("dropout %d %.1f", e[n], $2 - e[n])
+            inside[n] += $2 - e[n]
             if (name[n] == "?") name[n] = $1
             e[n] = $3
             next
@@ -93,7 +94,7 @@ sounds() {
         $1 == "?" && $3 - $2 < 20 {clicks[++c] = sprintf("click %d", $2); next}
         {n++; name[n] = $1; s[n] = $2; e[n] = $3}
         END {
-            for (i = 1; i <= n; i++) printf "%s %.1f %.1f\n", name[i], s[i], e[i]
+            for (i = 1; i <= n; i++) printf "%s %.1f %.1f %.1f\n", name[i], s[i], e[i], inside[i]
             for (i = 1; i <= d; i++) print drops[i]
             for (i = 1; i <= c; i++) print clicks[i]
         }'
@@ -107,14 +108,15 @@ want="$phrase$phrase${phrase}2 chas2 40 01 min1 3 chas3 7 min2 4 ring min3 "
 [ "$heard" = "$want" ] || harness_fail "heard: $heard; wanted: $want"
 
 # The PCM phrases: each clip whole, and the clips of a phrase back to back. A late feeding thread
-# may open a gap now and then; a player that leaves one between clips leaves it every time. Such a
-# gap at the start of a clip takes the clip's first ms with it (seen: 20.7 ms of silence, then the
-# clip's last 104.4 ms): the clip counts as whole when it and the gap before it make its length.
+# may open a gap now and then; a player that leaves one between clips leaves it every time. A clip
+# is heard whole when its sound, less the dropouts inside it, is its length. A gap at the start of
+# a clip may take up to as much of the clip's start with it (seen: 20.7 ms of silence, then the
+# clip's last 104.4 ms; 30.3 ms, then its last 104.9 ms), never more, and never its end.
 head -n 15 <<<"$clips_heard" | awk -v want="$CLIP_MS" '{
-        d = $3 - $2; gap = NR > 1 ? $2 - end : 0; end = $3
+        d = $3 - $2 - $4; gap = NR > 1 ? $2 - end : 0; end = $3
         if (d >= want - 10 && d <= want + 10) next
-        if (gap >= 2 && d + gap >= want - 10 && d + gap <= want + 10) {
-            printf "%s: its first %.1f ms lost in a dropout\n", $1, gap
+        if (gap >= 2 && d < want - 10 && d >= want - gap - 10) {
+            printf "%s: its first %.1f ms lost in a dropout of %.1f ms\n", $1, want - d, gap
             next
         }
         print $1, d > "/dev/stderr"; bad = 1

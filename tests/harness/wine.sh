@@ -10,6 +10,9 @@
 #                         $HARNESS_DIR/log/NAME.log; its pid in HARNESS_LAST_PID
 #   wine_run EXE [ARG...] runs EXE in the foreground from WINE_CWD, its output on ours
 #   wine_path UNIX_PATH   prints the path as Windows programs see it (Z:\...)
+#   wine_reg_add KEY ARG...
+#                         reg add KEY ARG... /f in the prefix
+#   wine_server_end       ends the prefix's wineserver and every process of it
 #   wine_set_default_sound UNIX_PATH
 #                         makes UNIX_PATH the prefix's default sound (the file PlaySound plays
 #                         for SND_ALIAS_SYSTEMDEFAULT)
@@ -53,10 +56,27 @@ wine_start() {
 
 wine_stop() {
     [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] || return 0
-    wineserver -k 2>/dev/null
-    # -w returns once this prefix's server has gone, and with it every process of the prefix.
-    timeout 10 wineserver -w 2>/dev/null
+    wine_server_end
     return 0
+}
+
+# Ends the prefix's wineserver, and with it every process of the prefix; fails when it is still
+# there after 10 s. One that has ended on its own already leaves nothing to end (wineserver -k
+# then exits 1).
+wine_server_end() {
+    wineserver -k 2>/dev/null
+    # -w returns once this prefix's server has gone.
+    timeout 10 wineserver -w 2>/dev/null
+}
+
+# wine_reg_add KEY ARG...: `reg add KEY ARG... /f` in the prefix, its output in log/wine-reg.log;
+# a failure says which key.
+wine_reg_add() {
+    "$WINE" reg add "$@" /f >>"$HARNESS_DIR/log/wine-reg.log" 2>&1 || {
+        local status=$?
+        echo "wine_reg_add $1: status $status" >&2
+        return "$status"
+    }
 }
 
 wine_spawn() {
@@ -80,8 +100,7 @@ wine_path() {
 }
 
 wine_set_default_sound() {
-    "$WINE" reg add 'HKCU\AppEvents\Schemes\Apps\.Default\.Default\.Current' /ve /d "$(wine_path "$1")" /f \
-        >>"$HARNESS_DIR/log/wine-reg.log" 2>&1
+    wine_reg_add 'HKCU\AppEvents\Schemes\Apps\.Default\.Default\.Current' /ve /d "$(wine_path "$1")"
 }
 
 wine_tray_icon() {

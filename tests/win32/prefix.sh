@@ -31,24 +31,20 @@ win32_prefix_setup() {
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts" "$HARNESS_DIR/cache/wine-fontconfig" || return 1
     cp "$WIN32_WINE_FONTS/tahoma.ttf" "$WIN32_LIBERATION_FONTS/LiberationSans-Regular.ttf" \
         "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
-    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Microsoft Sans Serif" /d "Liberation Sans" /f \
-        >>"$HARNESS_DIR/log/wine-reg.log" 2>&1 || { echo "win32_prefix_setup: reg add (fonts): $?" >&2; return 1; }
+    wine_reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v "Microsoft Sans Serif" /d "Liberation Sans" || return 1
     cat >"$HARNESS_DIR/wine-fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig><cachedir>$HARNESS_DIR/cache/wine-fontconfig</cachedir></fontconfig>
 CONF
     export FONTCONFIG_FILE="$HARNESS_DIR/wine-fonts.conf"
-    "$WINE" reg add 'HKCU\Control Panel\Colors' /v Menu /d "${MENU_RGB//,/ }" /f >>"$HARNESS_DIR/log/wine-reg.log" 2>&1 ||
-        { echo "win32_prefix_setup: reg add (colours): $?" >&2; return 1; }
+    wine_reg_add 'HKCU\Control Panel\Colors' /v Menu /d "${MENU_RGB//,/ }" || return 1
     if [ -n "$dpi" ]; then
-        "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-            >>"$HARNESS_DIR/log/wine-reg.log" 2>&1 || { echo "win32_prefix_setup: reg add (density): $?" >&2; return 1; }
+        wine_reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" || return 1
     fi
-    # The prefix's running processes keep what they read; the next start reads it again. A server
-    # that has ended on its own by now (on a loaded machine) leaves nothing to end.
-    wineserver -k 2>/dev/null
-    timeout 10 wineserver -w || {
+    # The prefix's running processes keep what they read; the next start reads it again. (Its
+    # server may have ended on its own by now, on a loaded machine.)
+    wine_server_end || {
         echo "win32_prefix_setup: the prefix's wineserver did not end" >&2
         return 1
     }

@@ -77,8 +77,8 @@ record_stop 300
 # The sounds heard, "NAME START END INSIDE" a line, with a clip that a short dropout broke in two
 # (the stream ran dry for a few ms on a loaded machine: Wine's own feeding thread was late) joined
 # again when both pieces fit in one clip's length (the bell's, for the bell), INSIDE the ms of
-# dropout within it; "dropout AT LENGTH" lines follow. The click such a stream makes when it resumes (an unknown sound under 20 ms,
-# outside any clip) is left out as "click AT" lines.
+# dropout within it; "dropout AT LENGTH" lines follow. The click such a stream makes when it
+# resumes (an unknown sound under 20 ms, outside any clip) is left out as "click AT" lines.
 sounds() {
     "$tonecode" decode "$HARNESS_DIR/rec.wav" | awk -v clip="$CLIP_MS" -v bell="$BELL_MS" -v gap="$DROPOUT_MS" '
         $1 == "gap" || $1 == "gaps" {next}

@@ -419,7 +419,7 @@ std::string textOf(HWND window) {
 void checkHintStays(const Layout& layout) {
     const FormControls& controls = layout.controls;
     Control* say1 = controls.find("say1");
-    // The page keys before may still be on their way: the button is hovered once its page shows.
+    // The page just chosen may still be on its way: the button is hovered once its page shows.
     for (const ULONGLONG until = GetTickCount64() + 3000;
          !(IsWindowVisible(say1->hwnd) && IsWindowEnabled(say1->hwnd)) && GetTickCount64() < until;)
         runFor(50);
